@@ -1,0 +1,8 @@
+// Placeholder: the owner of this subsystem fills in the state it keeps.
+#pragma once
+
+namespace tarvo {
+
+struct LineState {};
+
+}  // namespace tarvo

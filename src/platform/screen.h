@@ -1,0 +1,60 @@
+// The text screen contract: 80x25 cells of a code page 437 character and an
+// attribute byte, a text window with a window-relative cursor, writes that wrap
+// at the window's right edge and scroll at its bottom. Every part of tarvo that
+// draws on the screen uses only this interface; the back ends (headless for
+// tests, the ncursesw terminal, the command-line line stream) implement it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tarvo {
+
+constexpr int ScreenColumns = 80;
+constexpr int ScreenRows = 25;
+constexpr int ScreenBytes = ScreenColumns * ScreenRows * 2;  // character, attribute per cell
+
+struct TextWindow {
+    int left = 1, top = 1, right = ScreenColumns, bottom = ScreenRows;  // 1-based, inclusive
+};
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+
+    // Making a window current puts the cursor at its top-left corner.
+    virtual void setWindow(const TextWindow& window) = 0;
+    virtual TextWindow window() const = 0;
+
+    virtual uint8_t textAttr() const = 0;
+    virtual void setTextAttr(uint8_t attr) = 0;
+    void setForeground(int colour) { setTextAttr(uint8_t((textAttr() & 0xF0) | (colour & 0x0F))); }
+    void setBackground(int colour) { setTextAttr(uint8_t((textAttr() & 0x8F) | ((colour & 0x07) << 4))); }
+
+    // Text in code page 437 at the cursor, in the current attribute.
+    virtual void write(std::string_view text) = 0;
+    virtual void lineEnd() = 0;
+    virtual void bell() = 0;
+
+    // Window-relative, 1-based; a position outside the window leaves the cursor alone.
+    virtual void gotoXY(int column, int row) = 0;
+    virtual int whereX() const = 0;
+    virtual int whereY() const = 0;
+
+    virtual void clearWindow() = 0;
+    virtual void clearToEndOfRow() = 0;
+
+    // The 4000 bytes of the 2000 cells, row by row, character then attribute.
+    virtual void readScreen(uint8_t* bytes) const = 0;
+    virtual void writeScreen(const uint8_t* bytes) = 0;
+    // Absolute 1-based screen coordinates.
+    virtual uint8_t attrAt(int column, int row) const = 0;
+    virtual void hardwareCursor(int& column, int& row) const = 0;
+    // Row 32 (or any position off the screen) hides the cursor.
+    virtual void setHardwareCursor(int column, int row) = 0;
+
+    // Shows what has been drawn (terminal back end); the others need nothing.
+    virtual void flush() {}
+};
+
+}  // namespace tarvo

@@ -1,0 +1,2 @@
+// Entry point of tarvo.
+int main() { return 0; }
