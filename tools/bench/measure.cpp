@@ -1,0 +1,46 @@
+// Runs a shell command several times and prints its median wall time in
+// seconds and the largest peak resident memory of a run in KiB:
+//
+//   measure RUNS 'command'      ->  "<median seconds> <peak KiB>"
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: measure RUNS 'command'\n");
+        return 2;
+    }
+    int runs = std::max(1, std::atoi(argv[1]));
+    std::vector<double> times;
+    long peak = 0;
+    for (int r = 0; r < runs; ++r) {
+        auto start = std::chrono::steady_clock::now();
+        pid_t pid = fork();
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", argv[2], static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        if (pid < 0 || wait4(pid, &status, 0, &usage) < 0) {
+            std::perror("measure");
+            return 1;
+        }
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        peak = std::max(peak, usage.ru_maxrss);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "measure: command failed: %s\n", argv[2]);
+            return 1;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%.3f %ld\n", times[times.size() / 2], peak);
+    return 0;
+}
