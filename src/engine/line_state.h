@@ -1,8 +1,58 @@
-// Placeholder: the owner of this subsystem fills in the state it keeps.
+// The current logical source line of the module being read: the text as read
+// (RawLine, what the listing shows), the copy that is tokenised (WorkLine),
+// its token table, the logical line counter and the output-range switch.
+// Every line is at most MaxLineLength characters; the strings keep their
+// capacity from line to line, so reading and tokenising allocate nothing.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/text_input.h"
 
 namespace tarvo {
 
-struct LineState {};
+constexpr int MaxLineLength = 255;
+constexpr int MaxWords = 255;
+
+// The class of one token.
+enum class TokenKind : uint8_t {
+    None = 0,        // no token (entries beyond WordCount)
+    Identifier = 1,  // letter {letter|digit|_}, or '&' letter ... (a macro reference)
+    Literal = 2,     // '...', "...", [...] or {...], closing character included when present
+    Number = 3,      // a run of digits
+    Other = 4,       // any other single character
+    Operator = 5,    // "<=", "<>" or "->"
+    CommentMark = 6  // "&&"
+};
+
+struct LineState {
+    LineState() {
+        RawLine.reserve(MaxLineLength + 1);
+        WorkLine.reserve(MaxLineLength + 1);
+        FirstWord.reserve(MaxLineLength + 1);
+    }
+
+    // The source file of the current module; the module pass opens and closes it.
+    TextInput Source;
+
+    std::string RawLine;   // the logical line as read, later re-cased or given a condition comment
+    std::string WorkLine;  // the copy that is tokenised; token positions index into it
+
+    // The word table. Entry n (1..WordCount) is token n; entry 0 is never used.
+    // WordStart is 1-based in WorkLine. Entries beyond WordCount have start 1,
+    // length 0 and kind None, so Word(n) of them is empty.
+    std::array<uint8_t, MaxWords + 1> WordStart{};
+    std::array<uint8_t, MaxWords + 1> WordLength{};
+    std::array<TokenKind, MaxWords + 1> WordKind{};
+    int WordCount = 0;
+
+    std::string FirstWord;  // token 1 upper-cased; empty when the line has no token
+    int FirstWordLength = 0;
+
+    int LineNumber = 0;          // logical lines of the module read so far; 0 before the first
+    bool OutputEnabled = true;   // the current line may be written to the listing
+};
 
 }  // namespace tarvo

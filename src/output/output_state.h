@@ -1,8 +1,32 @@
-// Placeholder: the owner of this subsystem fills in the state it keeps.
+// The output side of a run: the two text channels (the listing and, with one
+// file per module, the module's cross-reference), which of them channel
+// writes go to, the page count of printed output, and what the writer needs
+// to stop a run in order after a failed write.
 #pragma once
+
+#include <string>
+
+#include "platform/text_output.h"
 
 namespace tarvo {
 
-struct OutputState {};
+struct OutputState {
+    TextOutput ListingChannel;
+    TextOutput XrefChannel;
+    bool XrefActive = false;  // channel writes go to XrefChannel
+    int PageNumber = 0;       // printed pages begun in this run
+
+    // The file names the channels were last opened on, so that a quit module's
+    // partial files can be deleted. xrefName is empty when no cross-reference
+    // file was opened for the current module.
+    std::string listingName;
+    std::string xrefName;
+
+    // The host error number of the write that stopped the run; 0 when none.
+    // A command-line run ends with it as its exit code.
+    int writeError = 0;
+    // A printed page break is being written: its heading does not break again.
+    bool inPageBreak = false;
+};
 
 }  // namespace tarvo

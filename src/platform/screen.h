@@ -53,8 +53,17 @@ public:
     // Row 32 (or any position off the screen) hides the cursor.
     virtual void setHardwareCursor(int column, int row) = 0;
 
-    // Shows what has been drawn (terminal back end); the others need nothing.
+    // Shows what has been drawn and sends buffered output; the keyboards call it
+    // before every waiting read. The headless screen needs nothing.
     virtual void flush() {}
+    // Cheap enough to call for every line: shows what has been drawn when the
+    // last showing is a while ago, so long output runs redraw at a bounded rate
+    // (the keyboards call it from keyPressed).
+    virtual void flushIfDue() {}
+    // The program ends: sends what is still pending (the stream's unfinished
+    // row) and gives the terminal back. Safe to call more than once; the back
+    // ends also do it at exit on their own.
+    virtual void finish() {}
 };
 
 }  // namespace tarvo

@@ -1,8 +1,37 @@
-// Placeholder: the owner of this subsystem fills in the state it keeps.
+// The run-wide state: what the program entry decides once (mode, input file,
+// source directory) and what every analysis run sets up again (widths, page
+// counting, diagram characters). RunState is the one cancel signal of a run:
+// ' ' while it goes on, 'Q' when the user quit or an output failed, 'P' when
+// the procedure to display has been listed completely.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 namespace tarvo {
 
-struct RunWide {};
+// The five diagram characters, in this order.
+enum DiagramRole : int { UpArrow, DownArrow, DoubleLine, LeftArrow, SingleLine, DiagramRoles };
+
+struct RunWide {
+    char RunState = ' ';
+    bool CommandLineMode = false;
+    std::string InputFileName;    // up to 255 characters
+    std::string SourceDirectory;  // directory part of InputFileName, taken once before the first run
+    int MenuKey = ' ';            // the key that ended the main menu
+    bool SingleOutput = true;     // all modules of a run go to one output
+    int ListingWidth = 80;        // characters per output line in this run
+    int LineNumberWidth = 0;      // 5 with line numbers, else 0
+    int PageLineCount = 0;        // lines ended since the last page stop or page start
+    bool NonStop = false;         // no page stops on the screen
+    std::array<char, DiagramRoles> DiagramChars{};
+    int printerNumber = 1;        // the Setup printer-port digit as a number
+    uint8_t SavedTextAttr = 0x07; // the screen attribute found at start-up
+    // Someone can answer a prompt before the run: standard input and output
+    // are a terminal. Without, command-line mode takes a pattern for a name
+    // that is not found instead of asking for a file.
+    bool promptAnswerable = true;
+};
 
 }  // namespace tarvo

@@ -1,0 +1,65 @@
+// Settings shown in edit fields and stored back from them.
+#include "config/setting_fields.h"
+
+#include <algorithm>
+
+#include "ui/field_editor.h"
+
+namespace tarvo {
+
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+}  // namespace
+
+int fieldNumber(std::string_view field) {
+    if (field.empty() || !std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    int value = 0;
+    for (char c : field) value = std::min(value * 10 + (c - '0'), 32767);
+    return value;
+}
+
+std::string shownSetting(const SettingBinding& binding) {
+    return std::visit(
+        Overloaded{
+            [](const YesNoSetting& b) { return std::string(*b.flag ? "Y" : "N"); },
+            [](const DiagramSetting& b) { return std::string(*b.flag ? "G" : "T"); },
+            [](const LetterSetting& b) { return std::string(1, *b.letter); },
+            [](const NumberSetting& b) { return std::to_string(*b.value); },
+            [](const IndentSetting&) { return std::to_string(setup().indentCount); },
+            [](const TextSetting& b) { return std::string(b.text->view()); },
+        },
+        binding);
+}
+
+void storeSetting(const SettingBinding& binding, std::string_view field) {
+    std::visit(Overloaded{
+                   [&](const YesNoSetting& b) { *b.flag = field == "Y"; },
+                   [&](const DiagramSetting& b) { *b.flag = field == "G"; },
+                   [&](const LetterSetting& b) {
+                       if (!field.empty()) *b.letter = field[0];
+                   },
+                   [&](const NumberSetting& b) { *b.value = int16_t(fieldNumber(field)); },
+                   [&](const IndentSetting&) { setIndentCount(fieldNumber(field)); },
+                   [&](const TextSetting& b) { b.text->assign(field); },
+               },
+               binding);
+}
+
+CharSet caseLetters() { return charSet("LNPSU"); }
+CharSet diagramLetters() { return charSet("GT"); }
+CharSet yesNoLetters() { return charSet("NY"); }
+CharSet portDigits() { return charRange('1', '3'); }
+CharSet digits() { return charRange('0', '9'); }
+CharSet extensionChars() { return charSet("!$-_") | digits() | charRange('A', 'Z'); }
+CharSet headingChars() { return charRange(' ', '}'); }
+CharSet fileNameChars() {
+    return charRange('!', ')') | charRange('+', ':') | charRange('@', '`') | charRange('{', '~');
+}
+
+}  // namespace tarvo

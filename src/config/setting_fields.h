@@ -1,0 +1,55 @@
+// How a setting of Setup appears in an edit field and goes back into Setup:
+// flags as "Y"/"N" (the diagram flag as "G"/"T"), numbers without leading
+// blanks, letters as one character, strings as they are. Shared by the forms
+// of the configuration program and the configuration panel of the main screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "config/settings.h"
+#include "ui/ui_state.h"
+
+namespace tarvo {
+
+struct YesNoSetting { uint8_t* flag; };
+struct DiagramSetting { uint8_t* flag; };  // 'G' graphic, 'T' text
+struct LetterSetting { char* letter; };
+struct NumberSetting { int16_t* value; };
+struct IndentSetting {};                   // indentCount with its indentString
+struct TextSetting { PString* text; };
+
+using SettingBinding =
+    std::variant<YesNoSetting, DiagramSetting, LetterSetting, NumberSetting, IndentSetting, TextSetting>;
+
+// One edit field of a settings form.
+struct SettingField {
+    int row;
+    int width;
+    char mode;
+    CharSet allowed;
+    std::string_view help;
+    SettingBinding binding;
+};
+
+std::string shownSetting(const SettingBinding& binding);
+// Flags are on only for exactly "Y" ("G"); numbers that are empty or not all
+// digits store 0; an empty letter field keeps the letter it had.
+void storeSetting(const SettingBinding& binding, std::string_view field);
+
+// The number a numeric field holds: 0 when it is empty or not all digits.
+int fieldNumber(std::string_view field);
+
+// The character sets of the settings fields.
+CharSet caseLetters();
+CharSet diagramLetters();
+CharSet yesNoLetters();
+CharSet portDigits();
+CharSet digits();
+CharSet extensionChars();
+CharSet headingChars();
+CharSet fileNameChars();
+
+}  // namespace tarvo

@@ -1,0 +1,183 @@
+// Patching the settings records into a program file. The file is read whole,
+// the record's tag located (exactly once, or the file is refused), the bytes
+// patched in the copy, and the copy written beside the file, flushed to disk
+// and renamed over it. Renaming rather than writing in place is what lets the
+// running program save into its own file (Linux refuses to open a running
+// executable for writing) and what keeps a failed save from leaving half a
+// file behind.
+#include "config/settings_store.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "config/settings_image.h"
+#include "platform/host_files.h"
+
+namespace tarvo {
+
+namespace {
+
+// A byte range of a record: [from, to).
+struct ByteRange {
+    size_t from, to;
+};
+
+SaveResult failure(int error, std::string message) { return {false, error, std::move(message)}; }
+
+SaveResult ioFailure(int error, std::string_view what, const std::string& path) {
+    return failure(error, std::string(what) + " " + path + ": " + std::strerror(error));
+}
+
+bool readWhole(const std::string& path, std::vector<char>& bytes, int& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    bytes.clear();
+    char chunk[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+bool writeWhole(int fd, const std::vector<char>& bytes, int& error) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            return false;
+        }
+        done += size_t(n);
+    }
+    if (fsync(fd) != 0) {
+        error = errno;
+        return false;
+    }
+    return true;
+}
+
+// Offsets of every occurrence of tag in bytes.
+std::vector<size_t> findTag(const std::vector<char>& bytes, std::string_view tag) {
+    std::vector<size_t> found;
+    const char* start = bytes.data();
+    const char* end = start + bytes.size();
+    for (const char* at = start; at + tag.size() <= end;) {
+        const void* hit = memmem(at, size_t(end - at), tag.data(), tag.size());
+        if (!hit) break;
+        found.push_back(size_t(static_cast<const char*>(hit) - start));
+        at = static_cast<const char*>(hit) + 1;
+    }
+    return found;
+}
+
+bool withoutWriteBits(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+// Writes bytes (of a copy) to a new file beside target with target's owner
+// and permissions, then renames it over target.
+SaveResult replaceFile(const std::string& target, const struct stat& st, const std::vector<char>& bytes) {
+    size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temporary = (dir == "/" ? "" : dir) + "/." + base + ".save-XXXXXX";
+
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return ioFailure(errno, "Cannot write in the directory of", target);
+    int error = 0;
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Only the owner may be kept by an ordinary user; the mode still is.
+    }
+    if (fchmod(fd, st.st_mode & 07777) != 0) error = errno;
+    if (!error) writeWhole(fd, bytes, error);
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+    if (error) {
+        unlink(temporary.c_str());
+        return ioFailure(error, "Cannot save into", target);
+    }
+    // The rename is lasting only once the directory is on disk too.
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        ::close(dirFd);
+    }
+    return {true, 0, {}};
+}
+
+SaveResult patchProgramFile(std::string_view programFile, std::string_view tag, const void* record,
+                            size_t recordSize, std::initializer_list<ByteRange> ranges) {
+    std::string name(programFile);
+    std::optional<std::string> path = resolveExisting(programFile);
+    if (!path) return failure(ENOENT, name + " not found");
+    // Through symbolic links to the file itself, so the link stays a link.
+    char real[PATH_MAX];
+    if (!realpath(path->c_str(), real)) return ioFailure(errno, "Cannot open", name);
+    std::string target = real;
+
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0) return ioFailure(errno, "Cannot open", name);
+    if (!S_ISREG(st.st_mode)) return failure(0, name + " is not a Tarvo program file");
+    if (access(target.c_str(), W_OK) != 0 || withoutWriteBits(st))
+        return failure(EACCES, name + " is read-only; the settings were not saved");
+    size_t slash = target.rfind('/');
+    std::string dir = slash == 0 ? "/" : target.substr(0, slash);
+    struct stat dirStat;
+    if (stat(dir.c_str(), &dirStat) == 0 && withoutWriteBits(dirStat))
+        return failure(EACCES, "The directory of " + name + " is read-only; the settings were not saved");
+
+    std::vector<char> bytes;
+    int error = 0;
+    if (!readWhole(target, bytes, error)) return ioFailure(error, "Cannot read", name);
+    std::vector<size_t> tags = findTag(bytes, tag);
+    if (tags.size() != 1 || tags[0] + tag.size() + recordSize > bytes.size())
+        return failure(0, name + (tags.size() > 1 ? " holds the settings more than once: not a Tarvo "
+                                                    "program file"
+                                                  : " is not a Tarvo program file"));
+
+    char* image = bytes.data() + tags[0] + tag.size();
+    const char* memory = static_cast<const char*>(record);
+    bool changed = false;
+    for (ByteRange range : ranges) {
+        size_t length = range.to - range.from;
+        if (std::memcmp(image + range.from, memory + range.from, length) == 0) continue;
+        std::memcpy(image + range.from, memory + range.from, length);
+        changed = true;
+    }
+    if (!changed) return {true, 0, {}};
+    return replaceFile(target, st, bytes);
+}
+
+}  // namespace
+
+SaveResult saveOptionDefaults(std::string_view programFile) {
+    // Byte 13 is reserved and never written.
+    return patchProgramFile(programFile, {taggedOptionDefaults.tag, SettingsTagLength},
+                            &taggedOptionDefaults.record, sizeof(OptionDefaults),
+                            {{0, 13}, {14, sizeof(OptionDefaults)}});
+}
+
+SaveResult saveSetup(std::string_view programFile) {
+    return patchProgramFile(programFile, {taggedSetup.tag, SettingsTagLength}, &taggedSetup.record,
+                            sizeof(Setup), {{0, sizeof(Setup)}});
+}
+
+}  // namespace tarvo

@@ -1,0 +1,28 @@
+// Saving the settings records into the program file. Each record sits in the
+// program file right behind its 16-byte tag (config/settings_image.h); a save
+// finds that tag in the named file, which must hold it exactly once, and
+// writes the record's bytes from memory behind it. The write goes through a
+// patched copy in the same directory that is flushed to disk and renamed over
+// the named file with its permissions, so it works on the running program
+// and never leaves a half-written file. A file that is not a Tarvo program
+// file, or that cannot be written, is refused and left untouched.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvo {
+
+struct SaveResult {
+    bool ok = false;
+    int error = 0;        // errno of a failed file operation, 0 for a refusal
+    std::string message;  // why it failed, ready to show; empty on success
+    explicit operator bool() const { return ok; }
+};
+
+// Writes OptionDefaults bytes 0-12 and 14-529 (never the reserved byte 13).
+SaveResult saveOptionDefaults(std::string_view programFile);
+// Writes all 2081 bytes of Setup.
+SaveResult saveSetup(std::string_view programFile);
+
+}  // namespace tarvo

@@ -1,0 +1,30 @@
+// The block stack of open control structures and the flow-diagram margins
+// that grow and shrink with it. The classifier's handlers call these; the
+// module reset empties them.
+#pragma once
+
+#include <string_view>
+
+namespace tarvo {
+
+struct Session;
+
+// Adds a structure's margin segment (and, when push, its stack entry).
+// symbol: at most two characters; empty for TEXT, which adds no segment.
+void AddSymbol(Session& s, std::string_view symbol, bool push);
+// Removes the innermost margin segment; when pop, only after CheckAndPop
+// found the structure that BlockKind names on top of the stack.
+void CloseSymbol(Session& s, bool pop);
+// Pushes the current line as an open structure. conditionWord: the token
+// where the condition saved for the & option starts; 0 saves none.
+void PushBlock(Session& s, int conditionWord);
+// Pops the innermost structure if it is the one BlockKind names, giving the
+// closing line its condition comment; otherwise sets BlockError. True on a match.
+bool CheckAndPop(Session& s);
+// The graphic level character for a marker symbol ("" when it has none).
+std::string_view GraphicSymbol(std::string_view symbol);
+
+// Before every module: no structure open, empty margins, no statement kind.
+void ResetFlow(Session& s);
+
+}  // namespace tarvo

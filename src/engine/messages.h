@@ -1,0 +1,23 @@
+// The messages of a line: stored (at most three per line, 40 characters
+// each, counted for the module's error total) and then written beside the
+// listing line or on lines of their own.
+#pragma once
+
+#include <string_view>
+
+namespace tarvo {
+
+struct Session;
+
+// Stores one message for the current line and counts it. With line numbers
+// off, the message begins with "Line n: ".
+void AddMessage(Session& s, std::string_view text);
+
+// Writes stored message number index (1..3), prefixed for printed output and
+// generated program files. endOfModule: a message of the open-structure report.
+void PrintMessage(Session& s, bool endOfModule, int index);
+
+// Before every module: no messages, no error counted, no after-statement switch set.
+void ResetMessages(Session& s);
+
+}  // namespace tarvo

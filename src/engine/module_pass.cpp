@@ -1,0 +1,184 @@
+// The module pass, the module reset and the line loop (see module_pass.h).
+#include "engine/module_pass.h"
+
+#include <string>
+
+#include "config/settings.h"
+#include "engine/block_stack.h"
+#include "engine/classify.h"
+#include "engine/messages.h"
+#include "engine/source_lines.h"
+#include "engine/structure_checks.h"
+#include "engine/text_routines.h"
+#include "engine/tokens.h"
+#include "engine/word_fixup.h"
+#include "modules/contents.h"
+#include "modules/discovery.h"
+#include "output/file_names.h"
+#include "output/heading.h"
+#include "output/render.h"
+#include "output/writer.h"
+#include "platform/device_names.h"
+#include "platform/host_files.h"
+#include "run/session.h"
+#include "xref/capture.h"
+#include "xref/name_lists.h"
+#include "xref/reports.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint8_t PlainText = 0x07;
+constexpr char ModuleMark = char(254);
+
+char destination() { return options().destination; }
+bool fileDestination() { return destination() == 'F' || destination() == 'O'; }
+bool printerStyle() { return destination() == 'P' || destination() == 'O'; }
+
+// A screen line of the pass (banners, "not found"); on the screen destination
+// it counts toward the page.
+void writeScreenLine(Session& s, uint8_t colour, std::string_view text) {
+    writeAt(s, s.screen.whereX(), s.screen.whereY(), colour, text, true);
+    if (destination() == 'S') ++s.run.PageLineCount;
+}
+
+// Interactively the footer shows the module being read.
+void showModuleInFooter(Session& s) {
+    Screen& screen = s.screen;
+    const int row = screen.whereY();
+    screen.setWindow({1, 1, ScreenColumns, ScreenRows});
+    placeText(s, 37, 25, setup().footerColor, Spaces(1, 14));
+    placeText(s, 37, 25, setup().footerColor, s.modules.ModuleName);
+    screen.setWindow({1, 1, ScreenColumns, ScreenRows - 2});
+    screen.gotoXY(1, row);
+}
+
+// Only a plain file that the run wrote is deleted: never a device, a
+// directory, or whatever a name with wildcards would match.
+void deleteOutputFile(std::string_view name) {
+    if (name.empty() || name.find_first_of("*?") != std::string_view::npos) return;
+    if (isConsoleName(name) || printerPortOfName(name) != 0) return;
+    const std::vector<DirEntry> found = findFiles(name, AttrHidden | AttrSystem);
+    if (found.size() == 1 && (found.front().attributes & AttrSystem) == 0) deleteFile(name);
+}
+
+void openModuleOutputs(Session& s, bool& firstOutput) {
+    const std::string_view entry = s.modules.currentEntry();
+    if (s.run.SingleOutput) {
+        openListing(s, options().outputFileName.view(), firstOutput);
+        firstOutput = false;
+    } else {
+        openListing(s, derivedFileName(entry, setup().programFileExtension.view()), true);
+    }
+    if (s.modules.ModuleIndex == 1 && destination() == 'P' && printerReady(s.run.printerNumber))
+        writeChannel(s, setup().printerSetupSequence.view());
+    if (options().crossReference) openXref(s, derivedFileName(entry, setup().xrefExtension.view()));
+}
+
+// The end of a module: its summary and last cross-reference unless the user
+// quit, then the channels are closed; a quit module leaves no partial files.
+void finishModule(Session& s) {
+    if (s.run.RunState != 'Q') {
+        if (!LineShown(s) && !options().errorsOnly) writeOut(s, "", PlainText, true);
+        endOfProgramLine(s);
+        if (options().crossReference) {
+            sortLocalList(s);
+            writeLocalXref(s, s.modules.ModuleName);
+        }
+    }
+    closeXref(s);
+    closeListing(s);
+    if (s.run.RunState == 'Q' && fileDestination()) {
+        deleteOutputFile(s.output.listingName);
+        deleteOutputFile(s.output.xrefName);
+    }
+}
+
+void passFoundModule(Session& s, bool& firstOutput) {
+    if (!s.run.CommandLineMode) showModuleInFooter(s);
+    if (destination() == 'S')
+        writeScreenLine(s, setup().selectedColor, Replicate(char(196), setup().screenColumns - 1));
+    writeScreenLine(s, setup().selectedColor,
+                    std::string(1, ModuleMark) + " Module " + std::string(s.modules.currentEntry()));
+    openModuleOutputs(s, firstOutput);
+    s.line.Source.openOrFault(s.modules.currentEntry());
+    if (printerStyle()) {
+        newPage(s, false);
+        if (options().modules) recordContents(s, s.modules.ModuleName, ContentsKind::Section);
+    }
+    LineLoop(s);
+    s.line.OutputEnabled = true;
+    finishModule(s);
+    s.line.Source.close();
+}
+
+void reportMissingModule(Session& s) {
+    const std::string_view name = s.modules.ModuleName;
+    if (isProcedureName(s, name.substr(0, name.find('.')))) return;
+    writeScreenLine(s, setup().errorColor,
+                    std::string(1, ModuleMark) + " Module " + std::string(s.modules.currentEntry()) +
+                        " not found--possibly a procedure");
+}
+
+// The listing line ends here unless only errors are listed, or only control
+// statements and this is none.
+void endListingLine(Session& s) {
+    if (options().errorsOnly) return;
+    if (options().controlsOnly && (s.flow.LineFlags == LineKind::InText || !s.flow.IsControlLine)) return;
+    writeOut(s, "", PlainText, true);
+}
+
+}  // namespace
+
+void ModulePass(Session& s) {
+    ModuleState& m = s.modules;
+    bool firstOutput = true;
+    while (m.ModuleIndex < m.ModuleCount && s.run.RunState != 'Q') {
+        ModuleReset(s);
+        ++m.ModuleIndex;
+        m.ModuleName = FileNamePart(m.currentEntry());
+        cutTo(m.ModuleName, ModuleNameLength);
+        if (locateModule(s, m.ModuleIndex)) passFoundModule(s, firstOutput);
+        else reportMissingModule(s);
+    }
+}
+
+void ModuleReset(Session& s) {
+    releaseLocalList(s);
+    s.modules.ModuleName.clear();
+    ResetFlow(s);
+    s.line.LineNumber = 0;
+    ResetMessages(s);
+    s.output.XrefActive = false;
+    s.output.xrefName.clear();
+    s.line.OutputEnabled = true;
+}
+
+void LineLoop(Session& s) {
+    LineState& line = s.line;
+    FlowState& flow = s.flow;
+    const OptionDefaults& o = options();
+    while (!line.Source.atEnd() && s.run.RunState != 'Q' && s.run.RunState != 'P') {
+        flow.IsControlLine = false;
+        ReadLogicalLine(s, InTextBlock(s));
+        AdvanceLineCounter(s);
+        line.WorkLine = line.RawLine;
+        Tokenise(s);
+        SetFirstWord(s);
+        flow.NoDiagramGap = false;
+        Classify(s);
+        if (o.suppressComments && flow.LineFlags == LineKind::Comment) continue;
+        if (!line.OutputEnabled) continue;
+        if (o.wordFixup && !isAnyOf(flow.LineFlags, {LineKind::Comment, LineKind::InText})) WordFixUp(s);
+        if (o.crossReference && !isAnyOf(flow.LineFlags, {LineKind::InText, LineKind::Comment, LineKind::Procedure}))
+            captureVariables(s);
+        renderLine(s);
+        if (flow.LineFlags != LineKind::InText) StructureChecks(s);
+        UpdateAfterSwitches(s);
+        endListingLine(s);
+    }
+    if (s.run.RunState != 'Q') OpenStructureReport(s);
+}
+
+}  // namespace tarvo

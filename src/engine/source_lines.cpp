@@ -1,0 +1,58 @@
+// Logical source lines. A dBASE statement continues on the next physical line
+// when its line ends with ';'. Lines inside a TEXT block are not trimmed, so
+// there a ';' followed by blanks does not continue the line.
+#include "engine/source_lines.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "config/settings.h"
+#include "engine/text_routines.h"
+#include "platform/program.h"
+#include "run/session.h"
+
+namespace tarvo {
+
+namespace {
+
+void appendBounded(std::string& line, std::string_view piece) {
+    const std::size_t room = std::size_t(MaxLineLength) - std::min(line.size(), std::size_t(MaxLineLength));
+    line.append(piece.substr(0, std::min(room, piece.size())));
+}
+
+}  // namespace
+
+void ReadLogicalLine(Session& s, bool keepBlanks) {
+    TextInput& source = s.line.Source;
+    std::string& line = s.line.RawLine;
+    line.clear();
+    bool continued = true;
+    while (continued) {
+        std::string_view piece;
+        if (!source.readLine(piece)) {
+            if (source.error() != 0) raiseFaultAt(source.error());
+            return;
+        }
+        if (!keepBlanks) piece = Trim(piece);
+        continued = !piece.empty() && piece.back() == ';';
+        if (continued) {
+            appendBounded(line, piece.substr(0, piece.size() - 1));
+            appendBounded(line, " ");
+        } else {
+            appendBounded(line, piece);
+        }
+        if (source.atEnd()) return;
+    }
+}
+
+void AdvanceLineCounter(Session& s) {
+    const OptionDefaults& option = options();
+    const int first = std::max<int>(option.firstLine, 1);
+    const int last = option.lastLine;
+    LineState& line = s.line;
+    if (line.LineNumber == last || line.LineNumber < first) line.OutputEnabled = false;
+    ++line.LineNumber;
+    if (line.LineNumber == first && option.procedureToDisplay.length == 0) line.OutputEnabled = true;
+}
+
+}  // namespace tarvo

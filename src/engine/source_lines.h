@@ -1,0 +1,19 @@
+// Reading logical source lines and counting them against the output range.
+#pragma once
+
+namespace tarvo {
+
+struct Session;
+
+// Reads the next logical line from the module's source (LineState::Source)
+// into RawLine: physical lines ending in ';' are joined, the ';' becoming a
+// blank. Each physical line is trimmed unless keepBlanks (lines inside a TEXT
+// block). At most 255 characters are kept; continuation lines beyond that are
+// still read as part of this logical line.
+void ReadLogicalLine(Session& s, bool keepBlanks);
+
+// Counts the line just read and switches OutputEnabled by the line range
+// (firstLine .. lastLine of the options; lastLine 0 means to the end).
+void AdvanceLineCounter(Session& s);
+
+}  // namespace tarvo

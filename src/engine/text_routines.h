@@ -1,0 +1,52 @@
+// The small text routines the whole program shares: trimming, ASCII-only
+// case changes, splitting a path into directory and file name, runs of
+// blanks and characters, and right-aligned numbers. Texts hold at most 255
+// characters, as every string of the program does.
+//
+// Trim, TrimLeft, DirectoryPart and FileNamePart return a view into their
+// argument: keep the argument alive while the view is used.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvo {
+
+constexpr std::size_t MaxTextLength = 255;
+
+// Removes every character with a code up to 32 (blank, tab, control characters)
+// from the end and then from the start.
+std::string_view Trim(std::string_view text);
+// The same at the start only.
+std::string_view TrimLeft(std::string_view text);
+
+// 'a'..'z' become 'A'..'Z' (UpperCase) or the reverse (LowerCase); nothing else changes.
+char upperChar(char c);
+char lowerChar(char c);
+std::string UpperCase(std::string_view text);
+std::string LowerCase(std::string_view text);
+// In place, for the hot paths that must not allocate.
+void makeUpperCase(std::string& text);
+
+// The text up to and including the last '\', '/' or ':'; empty when there is none.
+std::string_view DirectoryPart(std::string_view path);
+// The text after the last '\', '/' or ':'; the whole path when there is none.
+std::string_view FileNamePart(std::string_view path);
+
+// to - from + 1 blanks; empty when to is less than from.
+std::string Spaces(int from, int to);
+// The character c, n times (none when n is below 1).
+std::string Replicate(char c, int n);
+// The decimal text of value, right-aligned with leading blanks to at least width characters.
+std::string IntToText(int value, int width);
+
+// The named file exists (with read-only, hidden and system files allowed) and
+// the name holds no wildcard.
+bool FileExists(std::string_view name);
+
+// Cuts text to at most limit characters.
+inline void cutTo(std::string& text, std::size_t limit) {
+    if (text.size() > limit) text.resize(limit);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,21 @@
+// The tokeniser: splits WorkLine into the word table of the current line
+// (start, length and kind of up to 255 tokens), and reads the tokens back.
+#pragma once
+
+#include <string_view>
+
+namespace tarvo {
+
+struct Session;
+
+// Fills the word table from WorkLine. A WorkLine of the full 255 characters
+// loses its last character: the end marker of the scan takes its place.
+void Tokenise(Session& s);
+
+// The text of token n (a view into WorkLine); empty for n outside 1..WordCount.
+std::string_view Word(const Session& s, int n);
+
+// FirstWord := Word 1 upper-cased; FirstWordLength := its length.
+void SetFirstWord(Session& s);
+
+}  // namespace tarvo

@@ -1,0 +1,74 @@
+// Word fix-up. Case letters: U upper, L lower, P proper (first letter upper,
+// the rest lower), S significant (four letters upper, the rest lower); N and
+// any other letter leave the word as it is. String literals keep their text.
+#include "engine/word_fixup.h"
+
+#include <string_view>
+
+#include "config/settings.h"
+#include "engine/text_routines.h"
+#include "engine/tokens.h"
+#include "run/session.h"
+#include "xref/capture.h"
+#include "xref/reserved_words.h"
+
+namespace tarvo {
+
+namespace {
+
+void convert(char mode, char* word, std::size_t length) {
+    std::size_t upperCount;
+    switch (mode) {
+        case 'U': upperCount = length; break;
+        case 'L': upperCount = 0; break;
+        case 'P': upperCount = 1; break;
+        case 'S': upperCount = 4; break;
+        default: return;
+    }
+    for (std::size_t i = 0; i < length; ++i)
+        word[i] = i < upperCount ? upperChar(word[i]) : lowerChar(word[i]);
+}
+
+// SET, and any beginning of SELECT (S to SELECT).
+bool isSetOrSelect(const Session& s) {
+    return s.line.FirstWord == "SET" || firstWordAbbreviates(s, "SELECT");
+}
+
+}  // namespace
+
+void Recase(Session& s, int n, bool reserved) {
+    LineState& line = s.line;
+    if (n < 1 || n > line.WordCount) return;
+    std::size_t start = std::size_t(line.WordStart[std::size_t(n)] - 1);
+    std::size_t length = line.WordLength[std::size_t(n)];
+    if (start + length > line.WorkLine.size()) return;
+    convert(reserved ? setup().reservedWordCase : setup().variableCase, line.WorkLine.data() + start,
+            length);
+}
+
+void WordFixUp(Session& s) {
+    LineState& line = s.line;
+    const int count = line.WordCount;
+    if (count >= 1) {
+        const bool setStatement = isSetOrSelect(s);
+        const bool word1Variable =
+            Word(s, 2) == "=" || (!line.FirstWord.empty() && line.FirstWord.front() == '&');
+        Recase(s, 1, !word1Variable);
+
+        for (int n = 2; n <= count; ++n) {
+            if (line.WordKind[std::size_t(n)] == TokenKind::Literal) continue;
+            std::string_view t = Word(s, n);
+            bool reserved;
+            if (setStatement && t.front() == '&') {
+                reserved = false;
+            } else {
+                reserved = isReservedAnyCase(s, t) ||
+                           (n < count && Word(s, n + 1) == "(") || setStatement;
+            }
+            Recase(s, n, reserved);
+        }
+    }
+    line.RawLine = line.WorkLine;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,192 @@
+// The listing form of one source line: line number, flow diagram and text.
+// An opening statement is drawn with the margin that stood before it and its
+// opening corner; its body lines carry one more level character; a branch
+// (ELSE, CASE, OTHERWISE) is drawn at the enclosing level with a branch
+// corner; a closing statement after its level was removed, with its closing
+// corner. The three parts show on the screen in their own colours.
+#include "output/render.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "config/settings.h"
+#include "engine/classify.h"
+#include "output/writer.h"
+#include "run/session.h"
+
+namespace tarvo {
+
+namespace {
+
+bool graphicMode() { return setup().graphicDiagrams != 0; }
+
+bool isOpener(LineKind kind) {
+    return isAnyOf(kind, {LineKind::DoWhile, LineKind::DoCase, LineKind::If, LineKind::For, LineKind::Scan,
+                          LineKind::PrintJob});
+}
+
+// Writes the character c n times (nothing when n is below 1).
+void writeRepeated(Session& s, char c, int n, uint8_t colour) {
+    char run[64];
+    std::fill(std::begin(run), std::end(run), c);
+    while (n > 0) {
+        const int piece = std::min<int>(n, int(sizeof run));
+        writeOut(s, std::string_view(run, std::size_t(piece)), colour, false);
+        n -= piece;
+    }
+}
+
+void writeChar(Session& s, char c, uint8_t colour) { writeOut(s, std::string_view(&c, 1), colour, false); }
+
+// The first count characters of the source text, so that a cut listing line
+// is ListingWidth - 1 characters wide.
+void writeTruncated(Session& s) {
+    const std::string_view text = s.line.RawLine;
+    const int count = s.run.ListingWidth - (OutputLineLength(s) - int(text.size())) - 1;
+    writeOut(s, text.substr(0, std::size_t(std::clamp(count, 0, int(text.size())))), setup().sourceLineColor, false);
+}
+
+// A line inside TEXT ... ENDTEXT: written as read, without margin or corner.
+void renderTextLine(Session& s) {
+    const std::string_view text = s.line.RawLine;
+    if (OutputLineLength(s) <= s.run.ListingWidth - 2)
+        writeOut(s, text, setup().sourceLineColor, false);
+    else if (setup().truncateLongLines)
+        writeTruncated(s);
+    else
+        splitLongLine(s, 0, text, true);
+}
+
+// Whether the statement text must be cut or broken. A generated Clipper
+// program may have lines of up to 255 characters whatever the file width.
+bool tooLong(const Session& s) {
+    const int length = OutputLineLength(s);
+    const bool clipper = setup().clipperDialect != 0;
+    if (clipper && length > 255) return true;
+    if (clipper && options().destination == 'F') return false;
+    return length > s.run.ListingWidth - 2;
+}
+
+void renderStatementText(Session& s) {
+    if (!tooLong(s))
+        writeOut(s, s.line.RawLine, setup().sourceLineColor, false);
+    else if (setup().truncateLongLines)
+        writeTruncated(s);
+    else
+        splitLongLine(s, int(s.flow.DiagramPrefix.size()), s.line.RawLine);
+}
+
+}  // namespace
+
+char cornerFor(LineKind kind) {
+    switch (kind) {
+    case LineKind::If:
+    case LineKind::PrintJob: return char(218);  // ┌
+    case LineKind::DoWhile:
+    case LineKind::Scan: return char(214);  // ╓
+    case LineKind::DoCase: return char(213);  // ╒
+    case LineKind::For: return char(201);  // ╔
+    case LineKind::EndIf:
+    case LineKind::EndPrintJob: return char(192);  // └
+    case LineKind::EndDo:
+    case LineKind::EndScan: return char(211);  // ╙
+    case LineKind::Next: return char(200);  // ╚
+    case LineKind::EndCase: return char(212);  // ╘
+    case LineKind::CaseClause: return char(198);  // ╞
+    case LineKind::Else: return char(195);  // ├
+    default: return ' ';
+    }
+}
+
+void writeLineNumber(Session& s) {
+    // Right-aligned in four characters; a longer number shows its first four digits.
+    char digits[16];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), s.line.LineNumber);
+    const int length = error == std::errc() ? int(end - digits) : 0;
+    char field[5] = {' ', ' ', ' ', ' ', ' '};
+    const int shown = std::min(length, 4);
+    std::copy_n(digits, shown, field + (4 - shown));
+    writeOut(s, std::string_view(field, sizeof field), setup().lineNumberColor, false);
+}
+
+void drawPrefix(Session& s) {
+    FlowState& flow = s.flow;
+    const LineKind kind = flow.LineFlags;
+    const char corner = graphicMode() ? cornerFor(kind) : ' ';
+    if (options().errorsOnly) return;
+    const uint8_t colour = setup().diagramColor;
+    const std::string* prefix = &flow.DiagramPrefix;
+    if (isOpener(kind))
+        prefix = &flow.LinePrefix;
+    else if (flow.BlockKind == LineKind::CaseClause || kind == LineKind::Else)
+        prefix = &flow.ClausePrefix;
+    writeOut(s, *prefix, colour, false);
+    if (flow.BlockKind == LineKind::CaseClause) flow.BlockKind = LineKind::None;
+    if (!flow.NoDiagramGap && LineShown(s) && options().diagramming) writeChar(s, corner, colour);
+}
+
+void drawLoopArrow(Session& s, bool isLoop) {
+    FlowState& flow = s.flow;
+    const bool diagramming = options().diagramming != 0;
+    // In text diagrams the level characters of DiagramPrefix are the marker letters.
+    const std::string_view searched = graphicMode() || !diagramming ? flow.SymbolColumn : flow.DiagramPrefix;
+    const std::size_t found = isLoop ? searched.find_last_of('W') : searched.find_last_of("WS");
+    if (found == std::string_view::npos) {
+        flow.BlockError = true;
+        drawPrefix(s);
+        return;
+    }
+    if (!diagramming) {
+        drawPrefix(s);
+        return;
+    }
+    // The arrow stands in the loop's own column; its shaft runs through the
+    // inner levels and the corner column up to the statement text.
+    const uint8_t colour = setup().diagramColor;
+    const std::string_view prefix = flow.DiagramPrefix;
+    const std::size_t column = std::min(found, prefix.size());
+    writeOut(s, prefix.substr(0, column), colour, false);
+    const auto& chars = s.run.DiagramChars;
+    writeChar(s, isLoop ? chars[UpArrow] : chars[DownArrow], colour);
+    writeRepeated(s, chars[DoubleLine], int(prefix.size()) - int(column), colour);
+}
+
+void drawReturnLine(Session& s) {
+    if (options().errorsOnly) return;
+    const uint8_t colour = setup().diagramColor;
+    const auto& chars = s.run.DiagramChars;
+    if (!s.flow.NoDiagramGap) writeChar(s, chars[LeftArrow], colour);
+    writeRepeated(s, chars[SingleLine], int(s.flow.DiagramPrefix.size()), colour);
+}
+
+void renderLine(Session& s) {
+    FlowState& flow = s.flow;
+    const OptionDefaults& opts = options();
+    // At the outermost level text diagrams have no corner column.
+    if (flow.DiagramPrefix.empty() && !graphicMode()) flow.NoDiagramGap = true;
+    if (opts.lineNumbers && LineShown(s)) writeLineNumber(s);
+
+    if (flow.LineFlags == LineKind::InText && !opts.errorsOnly && !opts.controlsOnly) {
+        renderTextLine(s);
+        return;
+    }
+    // The lines after TEXT are text lines up to ENDTEXT.
+    if (flow.LineFlags == LineKind::Text) flow.LineFlags = LineKind::InText;
+    if (!LineShown(s)) return;
+
+    switch (flow.LineFlags) {
+    case LineKind::Exit: drawLoopArrow(s, false); break;
+    case LineKind::Loop: drawLoopArrow(s, true); break;
+    case LineKind::Return:
+        if (opts.diagramming)
+            drawReturnLine(s);
+        else
+            drawPrefix(s);
+        break;
+    default: drawPrefix(s); break;
+    }
+    if (opts.errorsOnly) return;
+    renderStatementText(s);
+}
+
+}  // namespace tarvo

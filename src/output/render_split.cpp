@@ -1,0 +1,146 @@
+// Breaking a line that is too wide into a first part and continuation lines
+// that stay valid dBASE source: each part but the last ends with ";", a
+// string literal cut by a break is closed at the end of the part and reopened
+// with "+ " at the start of the next, and a comment's continuation starts
+// with "* " again. Every round must make the rest shorter, so the splitting
+// always ends: a break that would not shorten it (no break character in
+// reach, or a break inside what the previous round put in front) gives way
+// to a hard break at the width, and where even that cannot shorten the rest,
+// the rest is written whole.
+//
+// The rest is kept as a short lead (what the breaks put in front of it) and a
+// view of the unbroken tail of the text, so nothing is copied.
+#include <algorithm>
+
+#include "config/settings.h"
+#include "engine/classify.h"
+#include "output/render.h"
+#include "output/writer.h"
+#include "run/session.h"
+
+namespace tarvo {
+
+namespace {
+
+// What is still to be written: lead, then tail.
+struct Rest {
+    // Room for "+ " and a quote, "* ", and what a break inside an earlier
+    // lead left over; a rest is taken only when it is shorter than the one
+    // before, which keeps every lead within 5 characters.
+    static constexpr int LeadRoom = 16;
+    char lead[LeadRoom] = {};
+    int leadLength = 0;
+    std::string_view tail;
+
+    int length() const { return leadLength + int(tail.size()); }
+    // The character at 1-based position pos (a blank outside the rest).
+    char at(int pos) const {
+        if (pos < 1 || pos > length()) return ' ';
+        return pos <= leadLength ? lead[pos - 1] : tail[std::size_t(pos - 1 - leadLength)];
+    }
+};
+
+// One round of the splitting: the part to write and the rest after it.
+struct Break {
+    std::string_view headLead, headTail;  // the first p - 1 characters of the rest
+    char closer = 0;                      // closes a literal the head leaves open
+    Rest rest;
+};
+
+char openerOf(char closer) { return closer == ']' ? '[' : closer; }
+
+// Breaks rest before 1-based position p (the character at p begins the
+// continuation). False when that would not make the rest shorter.
+bool breakBefore(const Rest& rest, int p, bool comment, bool textLine, Break& out) {
+    const int taken = p - 1;
+    if (taken < 1 || taken > rest.length()) return false;
+    const int fromLead = std::min(taken, rest.leadLength);
+    out.headLead = std::string_view(rest.lead, std::size_t(fromLead));
+    out.headTail = rest.tail.substr(0, std::size_t(taken - fromLead));
+    out.closer = textLine ? 0 : closeOpenQuote(out.headLead, out.headTail);
+
+    Rest& next = out.rest;
+    next.leadLength = 0;
+    auto put = [&next](std::string_view piece) {
+        if (next.leadLength + int(piece.size()) > Rest::LeadRoom) return false;
+        std::copy(piece.begin(), piece.end(), next.lead + next.leadLength);
+        next.leadLength += int(piece.size());
+        return true;
+    };
+    const char reopen[3] = {'+', ' ', openerOf(out.closer)};
+    if (out.closer && !put(std::string_view(reopen, 3))) return false;
+    if (comment && !put("* ")) return false;
+    if (!put(std::string_view(rest.lead + fromLead, std::size_t(rest.leadLength - fromLead)))) return false;
+    next.tail = rest.tail.substr(std::size_t(taken - fromLead));
+    return next.length() < rest.length();
+}
+
+}  // namespace
+
+bool isBreakChar(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    switch (code) {
+    case ' ': case '*': case '+': case ',': case '-': case '/': case '~':
+        return true;
+    default:
+        return code >= 127;
+    }
+}
+
+char closeOpenQuote(std::string_view head, std::string_view more) {
+    const std::size_t length = head.size() + more.size();
+    auto at = [&](std::size_t i) { return i < head.size() ? head[i] : more[i - head.size()]; };
+    std::size_t i = 0;
+    while (i < length) {
+        const char c = at(i);
+        if (c != '"' && c != '\'' && c != '[') {
+            ++i;
+            continue;
+        }
+        const char closer = c == '[' ? ']' : c;
+        std::size_t j = i + 1;
+        while (j < length && at(j) != closer) ++j;
+        if (j == length) return closer;  // the head ends inside this literal
+        i = j + 1;
+    }
+    return 0;
+}
+
+void splitLongLine(Session& s, int indent, std::string_view text, bool textLine) {
+    const int width = s.run.ListingWidth;
+    const int numberWidth = s.run.LineNumberWidth;
+    const bool comment = s.line.FirstWord == "*";
+    const uint8_t textColour = setup().sourceLineColor;
+    // The widest first part: with ";", line number and margin, ListingWidth - 2.
+    const int widest = width - 3 - numberWidth - indent;
+
+    Rest rest;
+    rest.tail = text;
+    Break cut;
+    while (numberWidth + indent + rest.length() > width - 2) {
+        int p = widest;
+        while (p > 1 && !isBreakChar(rest.at(p))) --p;
+        const bool broken = (p > 1 && breakBefore(rest, p, comment, textLine, cut)) ||
+                            breakBefore(rest, widest, comment, textLine, cut);
+        if (!broken) break;  // the rest cannot be shortened: it is written whole
+
+        writeOut(s, cut.headLead, textColour, false);
+        writeOut(s, cut.headTail, textColour, false);
+        const char ending[2] = {cut.closer, ';'};
+        writeOut(s, cut.closer ? std::string_view(ending, 2) : std::string_view(";"), textColour, true);
+        rest = cut.rest;
+
+        // Continuations take the next numbers, as in a file that holds the broken lines.
+        if (setup().newNumberForContinuation) ++s.line.LineNumber;
+        if (options().lineNumbers && LineShown(s)) writeLineNumber(s);
+        // A continuation is indented like a body line of the current level.
+        if (!s.flow.NoDiagramGap && !textLine) {
+            writeOut(s, s.flow.DiagramPrefix, setup().diagramColor, false);
+            writeOut(s, " ", setup().diagramColor, false);
+        }
+    }
+    writeOut(s, std::string_view(rest.lead, std::size_t(rest.leadLength)), textColour, false);
+    writeOut(s, rest.tail, textColour, false);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,201 @@
+// The one writer of report lines, the two output channels and the prompts
+// that belong to output. writeOut sends text to the screen (destination S)
+// or to the active channel, counts ended lines, stops full screens, breaks
+// printed pages, watches for Esc, and turns a failed channel write into one
+// message and an orderly stop of the run (RunState 'Q'), after which every
+// channel write is skipped.
+#include "output/writer.h"
+
+#include <string>
+
+#include "config/settings.h"
+#include "engine/text_routines.h"
+#include "output/heading.h"
+#include "platform/printer.h"
+#include "platform/signals.h"
+#include "run/session.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint8_t PlainText = 0x07;
+
+char destination() { return options().destination; }
+bool printerStyle() { return destination() == 'P' || destination() == 'O'; }
+
+// Reads a waiting key, if any (other keys are discarded); true for Esc.
+bool escWaiting(Session& s) { return s.keyboard.keyPressed() && readPromptKey(s) == KeyEsc; }
+
+// Ctrl-C in command-line mode stops the run as Q at a prompt would.
+void noteInterrupt(Session& s) {
+    if (interruptRequested()) s.run.RunState = 'Q';
+}
+
+bool screenFull(const Session& s) {
+    return destination() == 'S' && !s.run.NonStop && s.run.PageLineCount >= setup().screenLines - 3;
+}
+
+// The "Con" or "Lpt" device of the destination, else the given file name.
+std::string channelTarget(std::string_view name) {
+    switch (destination()) {
+        case 'S': return "Con";
+        case 'P': return std::string("Lpt") + setup().printerPort;
+        default: return std::string(name);
+    }
+}
+
+void openChannel(Session& s, TextOutput& channel, std::string_view target, bool fresh) {
+    channel.setConsoleSink([&screen = s.screen](std::string_view text) { screen.write(text); });
+    channel.openOrFault(target, fresh ? TextOutput::Mode::Fresh : TextOutput::Mode::Append);
+}
+
+// A failed write: the message, a key, and the run stops. The error number is
+// kept as the exit code of a command-line run.
+void channelFailed(Session& s, int error) {
+    Screen& screen = s.screen;
+    s.output.writeError = error;
+    writeAt(s, screen.whereX(), screen.whereY(), PlainText, "", true);
+    if (destination() == 'F' || destination() == 'O')
+        writeAt(s, 1, screen.whereY(), setup().errorColor, "DISK ERROR (MAY BE FULL)--Press any key", false);
+    else if (destination() == 'P')
+        writeAt(s, 1, screen.whereY(), setup().errorColor, "PRINTER NOT READY--Press any key", false);
+    readPromptKey(s);
+    s.run.RunState = 'Q';
+}
+
+// Buffered output meets a full disk or a missing printer at the latest when
+// the channel is closed, so a failed close is a failed write. After a quit the
+// failure no longer matters: the run has stopped already.
+void closeChannel(Session& s, TextOutput& channel) {
+    const int error = channel.close();
+    if (error != 0 && s.run.RunState != 'Q') channelFailed(s, error);
+}
+
+// Asks the user a one-key question on the current row in colour and clears
+// the row again; returns the key upper-cased.
+int askOnRow(Session& s, uint8_t colour, std::string_view question) {
+    Screen& screen = s.screen;
+    const uint8_t remembered = screen.textAttr();
+    screen.setTextAttr(colour);
+    screen.write(question);
+    const int key = readPromptKey(s);
+    screen.gotoXY(1, screen.whereY());
+    screen.clearToEndOfRow();
+    screen.setTextAttr(remembered);
+    return key < 256 ? upperChar(char(key)) : key;
+}
+
+}  // namespace
+
+int readPromptKey(Session& s) {
+    const int key = s.keyboard.readKey();
+    return key == 0 ? 256 + s.keyboard.readKey() : key;
+}
+
+void writeOut(Session& s, std::string_view text, uint8_t colour, bool endLine) {
+    if (!s.line.OutputEnabled) {
+        if (escWaiting(s)) pageStopPrompt(s);
+        return;
+    }
+    if (destination() == 'S') {
+        Screen& screen = s.screen;
+        const uint8_t remembered = screen.textAttr();
+        screen.setTextAttr(colour);
+        screen.write(text);
+        screen.setTextAttr(remembered);
+        if (endLine) {
+            screen.lineEnd();
+            ++s.run.PageLineCount;
+            noteInterrupt(s);
+            if (escWaiting(s)) pageStopPrompt(s);
+        }
+        if (screenFull(s)) pageStopPrompt(s);
+        return;
+    }
+    // Channels carry characters only; the colour matters on the screen alone.
+    writeChannel(s, text);
+    if (!endLine) return;
+    ++s.run.PageLineCount;
+    noteInterrupt(s);
+    if (escWaiting(s)) abortPrompt(s);
+    if (printerStyle()) {
+        // The left margin goes at the end of each line, before its CR LF.
+        static const std::string margin(255, ' ');
+        writeChannel(s, std::string_view(margin).substr(0, uint8_t(setup().leftMargin)));
+        // The heading of the new page is written through writeOut too; while
+        // it is written no further page break starts, whatever printerPageLines says.
+        if (s.run.PageLineCount >= setup().printerPageLines && !s.output.inPageBreak) {
+            s.output.inPageBreak = true;
+            newPage(s, true);
+            s.output.inPageBreak = false;
+        }
+    }
+    writeChannel(s, "\r\n");
+}
+
+void placeText(Session& s, int column, int row, uint8_t colour, std::string_view text) {
+    Screen& screen = s.screen;
+    const uint8_t remembered = screen.textAttr();
+    screen.setTextAttr(colour);
+    screen.gotoXY(column, row);
+    screen.write(text);
+    screen.setTextAttr(remembered);
+}
+
+void writeAt(Session& s, int column, int row, uint8_t colour, std::string_view text, bool lineEnd) {
+    placeText(s, column, row, colour, text);
+    if (lineEnd) s.screen.lineEnd();
+    if (screenFull(s)) pageStopPrompt(s);
+}
+
+void writeChannel(Session& s, std::string_view text) {
+    if (s.run.RunState == 'Q') return;
+    TextOutput& channel = s.output.XrefActive ? s.output.XrefChannel : s.output.ListingChannel;
+    if (const int error = channel.write(text); error != 0) channelFailed(s, error);
+}
+
+void pageStopPrompt(Session& s) {
+    if (s.run.CommandLineMode || destination() != 'S') return;
+    s.run.PageLineCount = 0;
+    const int key = askOnRow(s, setup().selectedColor,
+                             s.run.NonStop ? "Q to quit, N for page-stops, any other key to continue."
+                                           : "Q to quit, N for non-stop, any other key to continue.");
+    if (key == 'Q' || key == KeyEsc) s.run.RunState = 'Q';
+    else if (key == 'N') s.run.NonStop = !s.run.NonStop;
+}
+
+void abortPrompt(Session& s) {
+    const int key = askOnRow(s, setup().errorColor, "Abort processing? ");
+    if (key == 'Y' || key == 'Q') s.run.RunState = 'Q';
+}
+
+void openListing(Session& s, std::string_view name, bool fresh) {
+    s.output.listingName = channelTarget(name);
+    openChannel(s, s.output.ListingChannel, s.output.listingName, fresh);
+}
+
+void closeListing(Session& s) { closeChannel(s, s.output.ListingChannel); }
+
+void openXref(Session& s, std::string_view name) {
+    if (s.run.SingleOutput) return;
+    s.output.xrefName = channelTarget(name);
+    openChannel(s, s.output.XrefChannel, s.output.xrefName, true);
+}
+
+void closeXref(Session& s) {
+    if (s.output.XrefChannel.isOpen()) closeChannel(s, s.output.XrefChannel);
+}
+
+void finishPrinter(Session& s) {
+    if (!s.run.SingleOutput) return;
+    openListing(s, options().outputFileName.view(), false);
+    const bool ready = printerReady(s.run.printerNumber);
+    if (setup().formFeedEachModule && ready) writeChannel(s, "\f");
+    if (ready) writeChannel(s, setup().printerResetSequence.view());
+    closeListing(s);
+}
+
+bool printerReady(int printerNumber) { return printerStatus(printerNumber) == PrinterReady; }
+
+}  // namespace tarvo

@@ -1,0 +1,91 @@
+// The in-memory text screen: 80x25 cells of a code page 437 character and an
+// attribute byte, with the text window, the window-relative cursor and the
+// hardware cursor. It implements the whole Screen contract and is the headless
+// back end of the tests; the terminal and stream back ends build on it and only
+// add the showing.
+//
+// Wrapping is deferred: writing the last column of a window leaves the cursor
+// just past the edge (whereX is width + 1), and only the next character
+// continues on the next row. So a text that exactly fills a row followed by a
+// line end gives one row, not an extra empty one, and filling the bottom-right
+// cell of the screen does not scroll it.
+//
+// Scrolling a full-width window rotates row slots instead of moving cells, so a
+// line end at the bottom costs the same as any other (the stream back end ends
+// millions of lines).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace tarvo {
+
+struct ScreenCell {
+    uint8_t ch = ' ';
+    uint8_t attr = 7;
+    bool operator==(const ScreenCell&) const = default;
+};
+
+class GridScreen : public Screen {
+public:
+    GridScreen();
+
+    void setWindow(const TextWindow& window) override;
+    TextWindow window() const override { return window_; }
+
+    uint8_t textAttr() const override { return attr_; }
+    void setTextAttr(uint8_t attr) override { attr_ = attr; }
+
+    void write(std::string_view text) override;
+    void lineEnd() override;
+    void bell() override { ++bells_; }
+
+    void gotoXY(int column, int row) override;
+    int whereX() const override { return column_; }
+    int whereY() const override { return row_; }
+
+    void clearWindow() override;
+    void clearToEndOfRow() override;
+
+    void readScreen(uint8_t* bytes) const override;
+    void writeScreen(const uint8_t* bytes) override;
+    uint8_t attrAt(int column, int row) const override;
+    void hardwareCursor(int& column, int& row) const override;
+    void setHardwareCursor(int column, int row) override;
+
+    // Inspection, in absolute 1-based screen coordinates. A position off the
+    // screen reads as a blank in attribute 0.
+    ScreenCell cell(int column, int row) const;
+    // The row's characters with trailing blanks removed.
+    std::string rowText(int row) const;
+    // Bells sounded so far (a bell moves nothing, so this is how to see one).
+    int bellCount() const { return bells_; }
+
+protected:
+    int windowWidth() const { return window_.right - window_.left + 1; }
+    int windowHeight() const { return window_.bottom - window_.top + 1; }
+    bool insideWindow(int column, int row) const {
+        return column >= 1 && column <= windowWidth() && row >= 1 && row <= windowHeight();
+    }
+
+private:
+    ScreenCell* rowCells(int row) { return cells_[slot_[row - 1]]; }
+    const ScreenCell* rowCells(int row) const { return cells_[slot_[row - 1]]; }
+    void newRow();
+    void scrollWindowUp();
+    void blank(int row, int fromColumn, int toColumn);
+    void followCursor();
+
+    ScreenCell cells_[ScreenRows][ScreenColumns];
+    uint8_t slot_[ScreenRows];  // storage row of each screen row
+    TextWindow window_;
+    uint8_t attr_ = 7;
+    int column_ = 1, row_ = 1;  // window-relative; column may be width + 1 (wrap pending)
+    int cursorColumn_ = 1, cursorRow_ = 1;  // hardware cursor, absolute
+    int bells_ = 0;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,202 @@
+// The line-stream screen of command-line mode.
+#include "platform/screen_stream.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+#include "platform/cp437.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint8_t PlainAttr = 7;
+constexpr char BellChar = 7;
+constexpr std::string_view ClearSequence = "\x1b[H\x1b[2J";
+constexpr std::string_view EraseToLineEnd = "\x1b[K";
+constexpr auto TerminalDrainInterval = std::chrono::milliseconds(50);
+
+// DOS colour numbers (blue = 1, red = 4) to ANSI ones (red = 1, blue = 4).
+constexpr char AnsiColour[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
+
+bool envSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+}  // namespace
+
+StreamOutput standardOutputStream() {
+    StreamOutput out;
+    out.fd = STDOUT_FILENO;
+    const char* term = std::getenv("TERM");
+    out.terminal = isatty(STDOUT_FILENO) && !(term && std::strcmp(term, "dumb") == 0);
+    out.colour = out.terminal && !envSet("NO_COLOR");
+    return out;
+}
+
+StreamScreen::StreamScreen(StreamOutput output) : output_(output), lastDrain_(std::chrono::steady_clock::now()) {
+    row_.reserve(256);
+    rowAttrs_.reserve(256);
+}
+
+StreamScreen::~StreamScreen() { finish(); }
+
+void StreamScreen::setWindow(const TextWindow& w) {
+    GridScreen::setWindow(w);
+    const TextWindow now = window();
+    if (now.left == w.left && now.top == w.top && now.right == w.right && now.bottom == w.bottom) column_ = 1;
+}
+
+void StreamScreen::write(std::string_view text) {
+    GridScreen::write(text);
+    const char attr = char(textAttr());
+    for (char c : text) {
+        if (c == BellChar) continue;
+        if (std::size_t(column_) > MaxRow) {
+            lineEnd();
+            continue;
+        }
+        const std::size_t at = std::size_t(column_ - 1);
+        if (at >= row_.size()) {
+            row_.resize(at, ' ');  // blanks fill a gap left by a cursor move
+            rowAttrs_.resize(at, char(PlainAttr));
+            row_.push_back(c);
+            rowAttrs_.push_back(attr);
+        } else {
+            row_[at] = c;
+            rowAttrs_[at] = attr;
+        }
+        ++column_;
+    }
+}
+
+void StreamScreen::lineEnd() {
+    GridScreen::lineEnd();
+    sendRow();
+    put("\n");
+    row_.clear();
+    rowAttrs_.clear();
+    column_ = 1;
+    rowShown_ = false;
+    flushIfDue();
+}
+
+void StreamScreen::gotoXY(int column, int row) {
+    if (!insideWindow(column, row)) return;
+    GridScreen::gotoXY(column, row);
+    column_ = column;
+}
+
+void StreamScreen::clearToEndOfRow() {
+    GridScreen::clearToEndOfRow();
+    const std::size_t at = std::size_t(column_ - 1);
+    if (at < row_.size()) {
+        row_.resize(at);
+        rowAttrs_.resize(at);
+    }
+}
+
+void StreamScreen::clearWindow() {
+    GridScreen::clearWindow();
+    const TextWindow w = window();
+    const bool wholeScreen = w.left == 1 && w.top == 1 && w.right == ScreenColumns && w.bottom == ScreenRows;
+    if (wholeScreen && output_.terminal) {
+        putAttr(PlainAttr);
+        put(ClearSequence);
+        rowShown_ = false;
+    }
+    row_.clear();
+    rowAttrs_.clear();
+    column_ = 1;
+}
+
+// On a terminal an unfinished row that is already shown is drawn again from
+// its start, so that what was overwritten or cleared since disappears.
+void StreamScreen::sendRow() {
+    if (rowShown_) put("\r");
+    for (std::size_t i = 0; i < row_.size(); ++i) {
+        if (output_.colour) putAttr(uint8_t(rowAttrs_[i]));
+        put(cp437Utf8(uint8_t(row_[i])));
+    }
+    if (output_.colour) putAttr(PlainAttr);
+    if (rowShown_) put(EraseToLineEnd);
+}
+
+void StreamScreen::putAttr(uint8_t attr) {
+    if (attr == sentAttr_ || !output_.colour) return;
+    sentAttr_ = attr;
+    if (attr == PlainAttr) {
+        put("\x1b[0m");
+        return;
+    }
+    char sgr[24] = "\x1b[0;";
+    std::size_t n = 4;
+    const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+    sgr[n++] = fg >= 8 ? '9' : '3';
+    sgr[n++] = AnsiColour[fg & 7];
+    if (bg) {
+        sgr[n++] = ';';
+        sgr[n++] = '4';
+        sgr[n++] = AnsiColour[bg];
+    }
+    if (attr & 0x80) {
+        sgr[n++] = ';';
+        sgr[n++] = '5';
+    }
+    sgr[n++] = 'm';
+    put(std::string_view(sgr, n));
+}
+
+void StreamScreen::put(std::string_view bytes) {
+    if (used_ + bytes.size() > BufferSize) drain();
+    std::memcpy(buffer_ + used_, bytes.data(), bytes.size());  // every piece is far below BufferSize
+    used_ += bytes.size();
+}
+
+void StreamScreen::drain() {
+    std::size_t done = 0;
+    while (done < used_ && !failed_) {
+        const ssize_t n = ::write(output_.fd, buffer_ + done, used_ - done);
+        if (n > 0) {
+            done += std::size_t(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{output_.fd, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+        } else if (!(n < 0 && errno == EINTR)) {
+            failed_ = true;
+        }
+    }
+    used_ = 0;
+    lastDrain_ = std::chrono::steady_clock::now();
+}
+
+void StreamScreen::flushIfDue() {
+    if (!output_.terminal || used_ == 0) return;
+    if (std::chrono::steady_clock::now() - lastDrain_ >= TerminalDrainInterval) drain();
+}
+
+void StreamScreen::flush() {
+    if (output_.terminal && (!row_.empty() || rowShown_)) {
+        sendRow();
+        rowShown_ = true;
+    }
+    drain();
+}
+
+// A row with text is sent as a line; a shown row that was cleared meanwhile is
+// only erased, so the program does not end with a stray empty line.
+void StreamScreen::finish() {
+    if (!row_.empty()) {
+        lineEnd();
+    } else if (rowShown_) {
+        sendRow();
+        rowShown_ = false;
+    }
+    drain();
+}
+
+}  // namespace tarvo

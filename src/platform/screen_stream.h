@@ -1,0 +1,86 @@
+// The screen of command-line mode: a line stream on standard output, so that
+// listings can be redirected, piped and scrolled back.
+//
+// The current row is kept as text. A write puts its characters into the row at
+// the cursor column (blanks fill a gap, existing text is overwritten) and moves
+// the cursor on; a line end sends the row and "\n" and starts an empty row; a
+// cursor move changes the column in the row (the row number is the grid's);
+// clearing to the end of the row cuts the row at the cursor, so "column 1 and
+// clear" empties it. The row is not wrapped at the window's edge: a long line
+// stays one line. Clearing the whole screen empties the row and, on a terminal,
+// sends the terminal's clear sequence. Codes 1-31 and 127-255 go out as their
+// code page 437 glyphs in UTF-8, code 0 as a blank; the bell sends nothing.
+// Attributes become ANSI colours only when asked for (a terminal without
+// NO_COLOR). The grid underneath answers readScreen, attrAt and whereY.
+//
+// Output goes through one large buffer, sent when full, on flush() (which the
+// keyboard calls before waiting for a key) and at the end; on a terminal also
+// at most every few hundredths of a second while lines flow, so a slow run
+// still shows its progress. Nothing is allocated per write once the row has
+// reached its longest length.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+#include "platform/screen_grid.h"
+
+namespace tarvo {
+
+struct StreamOutput {
+    int fd = 1;
+    bool terminal = false;  // the clear sequence, and the unfinished row shown before a key is read
+    bool colour = false;    // attributes as ANSI colours
+};
+
+// Standard output as it is: a terminal or not, colours unless NO_COLOR is set
+// (or the terminal is "dumb").
+StreamOutput standardOutputStream();
+
+class StreamScreen : public GridScreen {
+public:
+    explicit StreamScreen(StreamOutput output);
+    ~StreamScreen() override;
+    StreamScreen(const StreamScreen&) = delete;
+    StreamScreen& operator=(const StreamScreen&) = delete;
+
+    void setWindow(const TextWindow& window) override;
+    void write(std::string_view text) override;
+    void lineEnd() override;
+    void gotoXY(int column, int row) override;
+    int whereX() const override { return column_; }
+    void clearWindow() override;
+    void clearToEndOfRow() override;
+
+    void flush() override;
+    void flushIfDue() override;
+    void finish() override;
+
+    // A write to the output failed (a closed pipe, a full disk); later output is dropped.
+    bool failed() const { return failed_; }
+
+private:
+    static constexpr std::size_t BufferSize = 64 * 1024;
+    // A row longer than this (text written for ever without a line end) is sent
+    // as a line of its own rather than grown without bound.
+    static constexpr std::size_t MaxRow = 8 * 1024;
+
+    void sendRow();
+    void put(std::string_view bytes);
+    void putAttr(uint8_t attr);
+    void drain();
+
+    StreamOutput output_;
+    std::string row_;       // code page 437 characters of the current row
+    std::string rowAttrs_;  // their attributes
+    int column_ = 1;        // window-relative, may lie beyond the window
+    bool rowShown_ = false;  // the unfinished row is on the terminal already
+    uint8_t sentAttr_ = 7;   // the colour the output is in
+    bool failed_ = false;
+    std::size_t used_ = 0;
+    std::chrono::steady_clock::time_point lastDrain_;
+    char buffer_[BufferSize];
+};
+
+}  // namespace tarvo

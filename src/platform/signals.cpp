@@ -1,0 +1,163 @@
+// Signal handling on a POSIX host.
+//
+// The fatal signals run on an alternate stack (so that a stack overflow is
+// caught too) and raise a run-time fault, which ends the program through the
+// end-of-program chain: the fatal error report is drawn and the terminal
+// restored. SIGTERM and SIGHUP end the program through the same chain.
+//
+// The chain does more than a signal handler strictly may (the fault could
+// have struck inside the allocator). Two guards keep the program from hanging
+// or looping: a fault inside the ending path re-enters the handler (the
+// handlers are not blocked while they run), and a watchdog alarm fires when
+// the ending path does not finish; both end the process at once with the
+// terminal modes found at start-up put back.
+#include "platform/signals.h"
+
+#include <csignal>
+#include <cstdint>
+#include <termios.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include "platform/program.h"
+
+// Start and end of the program's own code, from the GNU linker.
+extern "C" char __executable_start;
+extern "C" char etext;
+
+namespace tarvo {
+
+namespace {
+
+constexpr unsigned WatchdogSeconds = 5;
+
+volatile sig_atomic_t interruptStops = 0;
+volatile sig_atomic_t interruptFlag = 0;
+volatile sig_atomic_t ending = 0;         // a signal has started the end of the program
+volatile sig_atomic_t endingCode = 0;     // its exit code, for the last resort
+
+alignas(16) char alternateStack[256 * 1024];
+
+struct termios startTerminal;
+bool startTerminalKnown = false;
+
+// Puts back the terminal modes of the start and leaves at once; only
+// async-signal-safe calls.
+[[noreturn]] void lastResort(int code) {
+    if (startTerminalKnown) tcsetattr(STDIN_FILENO, TCSANOW, &startTerminal);
+    if (isatty(STDOUT_FILENO)) {
+        static const char reset[] = "\033[0m\033[?25h\r\n";
+        ssize_t ignored = write(STDOUT_FILENO, reset, sizeof reset - 1);
+        (void)ignored;
+    }
+    _exit(code);
+}
+
+void onWatchdog(int) { lastResort(int(endingCode)); }
+
+// Marks the start of a signal-driven end; a second one ends at once.
+void beginEnding(int code) {
+    if (ending) lastResort(int(endingCode));
+    ending = 1;
+    endingCode = code;
+    alarm(WatchdogSeconds);
+}
+
+int faultNumber(int signal) {
+    switch (signal) {
+    case SIGFPE: return FaultArithmetic;
+    case SIGABRT: return FaultAbort;
+    case SIGBUS: return FaultBusError;
+    case SIGILL: return FaultIllegalInstruction;
+    default: return FaultSegmentation;
+    }
+}
+
+const void* faultingInstruction(void* context) {
+    auto* uc = static_cast<ucontext_t*>(context);
+    if (!uc) return nullptr;
+#if defined(__x86_64__)
+    return reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__i386__)
+    return reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_EIP]);
+#elif defined(__aarch64__)
+    return reinterpret_cast<const void*>(uc->uc_mcontext.pc);
+#else
+    return nullptr;
+#endif
+}
+
+void onFatal(int signal, siginfo_t*, void* context) {
+    const int number = faultNumber(signal);
+    beginEnding(number);
+    int segment, offset;
+    codeLocation(faultingInstruction(context), segment, offset);
+    raiseFault(number, segment, offset);
+}
+
+void onEnd(int signal) {
+    const int code = signal == SIGHUP ? ExitHangup : ExitTerminated;
+    beginEnding(code);
+    endProgram(code);
+}
+
+void onInterrupt(int) {
+    if (!interruptStops) return;
+    if (interruptFlag) {
+        beginEnding(ExitInterrupted);
+        endProgram(ExitInterrupted);
+    }
+    interruptFlag = 1;
+}
+
+void handle(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+void installSignalHandlers() {
+    if (!startTerminalKnown && isatty(STDIN_FILENO)) startTerminalKnown = tcgetattr(STDIN_FILENO, &startTerminal) == 0;
+
+    stack_t stack{};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    sigaltstack(&stack, nullptr);
+
+    for (int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) {
+        struct sigaction action {};
+        action.sa_sigaction = onFatal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+        sigaction(signal, &action, nullptr);
+    }
+    handle(SIGTERM, onEnd, SA_NODEFER);
+    handle(SIGHUP, onEnd, SA_NODEFER);
+    handle(SIGALRM, onWatchdog, 0);
+    // A handler rather than "ignore", so that programs started from here
+    // (a printer pipe) still get the ordinary Ctrl-C.
+    handle(SIGINT, onInterrupt, SA_RESTART);
+}
+
+void setInterruptStopsRun(bool stops) { interruptStops = stops; }
+
+bool interruptRequested() { return interruptFlag != 0; }
+
+void clearInterruptRequest() { interruptFlag = 0; }
+
+void codeLocation(const void* instruction, int& segment, int& offset) {
+    const auto pc = reinterpret_cast<uintptr_t>(instruction);
+    const auto start = reinterpret_cast<uintptr_t>(&__executable_start);
+    const auto end = reinterpret_cast<uintptr_t>(&etext);
+    segment = offset = 0;
+    if (pc < start || pc >= end) return;
+    const uintptr_t distance = pc - start;
+    segment = int((distance >> 16) & 0xFFFF);
+    offset = int(distance & 0xFFFF);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,38 @@
+// The host's signals. A fatal signal (segmentation fault, bus error, abort,
+// arithmetic fault, illegal instruction) becomes a run-time fault (raiseFault)
+// located at the faulting instruction, so the fatal error report shows it and
+// the terminal is restored. SIGTERM and SIGHUP end the program in order.
+// SIGINT (the terminal's Ctrl-C) is ignored interactively; in command-line
+// mode it only raises a flag that the writer tests, so that the run stops as Q
+// at a prompt would, and a second SIGINT ends the program at once.
+#pragma once
+
+namespace tarvo {
+
+// Error numbers of the signal faults (beyond the host's errno values).
+constexpr int FaultArithmetic = 200;          // SIGFPE
+constexpr int FaultAbort = 204;               // SIGABRT, also an uncaught exception
+constexpr int FaultSegmentation = 216;        // SIGSEGV, stack exhaustion included
+constexpr int FaultBusError = 217;            // SIGBUS
+constexpr int FaultIllegalInstruction = 218;  // SIGILL
+// Exit codes of the orderly ends, as shells report a signal: 128 + its number.
+constexpr int ExitInterrupted = 130;  // SIGINT in command-line mode
+constexpr int ExitHangup = 129;       // SIGHUP
+constexpr int ExitTerminated = 143;   // SIGTERM
+
+// Installs the handlers (fatal ones on an alternate stack, so that stack
+// exhaustion is reported too). SIGINT starts out ignored.
+void installSignalHandlers();
+
+// true: SIGINT requests an orderly stop (command-line mode); false: ignored.
+void setInterruptStopsRun(bool stops);
+// Cheap enough for every line: reads one flag.
+bool interruptRequested();
+void clearInterruptRequest();
+
+// The location of an instruction as the fault record shows it: its distance
+// from the start of tarvo's image split into a 64 KiB segment and an offset;
+// 0:0 outside tarvo's own code.
+void codeLocation(const void* instruction, int& segment, int& offset);
+
+}  // namespace tarvo

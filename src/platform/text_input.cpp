@@ -1,0 +1,126 @@
+// Line-at-a-time reading of text sources through one large buffer. The
+// counted part of a line is copied into a 256-byte line buffer while the
+// bytes stream past; anything beyond 255 characters is skipped unstored.
+#include "platform/text_input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/device_names.h"
+#include "platform/host_files.h"
+#include "platform/program.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr size_t InputBufferSize = 64 * 1024;
+constexpr char EndOfFileMark = 26;  // Ctrl-Z
+
+}  // namespace
+
+TextInput::TextInput() : buffer_(new char[InputBufferSize]) {}
+
+TextInput::~TextInput() { close(); }
+
+int TextInput::open(std::string_view name) {
+    close();
+    if (isConsoleName(name)) {
+        fd_ = STDIN_FILENO;
+        return 0;
+    }
+    if (printerPortOfName(name)) return EACCES;
+    std::optional<std::string> path = resolveExisting(name);
+    if (!path) return ENOENT;
+    int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return EISDIR;
+    }
+    fd_ = fd;
+    ownsFd_ = true;
+    return 0;
+}
+
+void TextInput::openOrFault(std::string_view name, std::source_location where) {
+    if (int error = open(name)) raiseFaultAt(error, where);
+}
+
+bool TextInput::isOpen() const { return fd_ >= 0; }
+
+void TextInput::close() {
+    if (ownsFd_) ::close(fd_);
+    fd_ = -1;
+    ownsFd_ = false;
+    eof_ = false;
+    error_ = 0;
+    pos_ = end_ = 0;
+}
+
+int TextInput::error() const { return error_; }
+
+// Refills the buffer; false at the end of the data (or a read failure).
+bool TextInput::fill() {
+    if (eof_ || fd_ < 0) return false;
+    ssize_t n;
+    do n = ::read(fd_, buffer_.get(), InputBufferSize);
+    while (n < 0 && errno == EINTR);
+    pos_ = 0;
+    end_ = n > 0 ? size_t(n) : 0;
+    if (n <= 0) {
+        if (n < 0) error_ = errno;
+        eof_ = true;
+        return false;
+    }
+    return true;
+}
+
+// The next byte without taking it, or -1 at the end of the data.
+int TextInput::peekByte() {
+    if (pos_ == end_ && !fill()) return -1;
+    return (unsigned char)buffer_[pos_];
+}
+
+bool TextInput::atEnd() {
+    int next = peekByte();
+    if (next == EndOfFileMark) {
+        eof_ = true;
+        pos_ = end_;
+    }
+    return next < 0 || next == EndOfFileMark;
+}
+
+bool TextInput::readLine(std::string_view& line) {
+    if (atEnd()) return false;
+    size_t length = 0;
+    for (;;) {
+        if (pos_ == end_ && !fill()) break;
+        const char* data = buffer_.get();
+        size_t stop = pos_;
+        while (stop < end_ && data[stop] != '\n' && data[stop] != '\r' && data[stop] != EndOfFileMark)
+            ++stop;
+        size_t keep = std::min(stop - pos_, MaxLineLength - length);
+        std::copy(data + pos_, data + pos_ + keep, line_ + length);
+        length += keep;
+        pos_ = stop;
+        if (stop == end_) continue;
+        char ending = data[pos_];
+        if (ending == EndOfFileMark) {
+            eof_ = true;
+            pos_ = end_;
+        } else {
+            ++pos_;
+            if (ending == '\r' && peekByte() == '\n') ++pos_;
+        }
+        break;
+    }
+    line = std::string_view(line_, length);
+    return true;
+}
+
+}  // namespace tarvo

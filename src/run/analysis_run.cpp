@@ -1,0 +1,140 @@
+// The run loop and one analysis run (see analysis_run.h).
+#include "run/analysis_run.h"
+
+#include "config/settings.h"
+#include "engine/module_pass.h"
+#include "engine/text_routines.h"
+#include "modules/contents.h"
+#include "modules/discovery.h"
+#include "output/writer.h"
+#include "platform/signals.h"
+#include "run/session.h"
+#include "ui/main_menu.h"
+#include "ui/window.h"
+#include "xref/name_lists.h"
+#include "xref/reports.h"
+
+namespace tarvo {
+
+namespace {
+
+char destination() { return options().destination; }
+bool printerStyle() { return destination() == 'P' || destination() == 'O'; }
+
+int listingWidth() {
+    const Setup& st = setup();
+    switch (destination()) {
+        case 'P':
+        case 'O': return st.printerWidth - st.leftMargin;
+        case 'F': return st.fileWidth;
+        default: return st.screenColumns;
+    }
+}
+
+void setDiagramChars(RunWide& run) {
+    if (setup().graphicDiagrams) run.DiagramChars = {char(30), char(31), char(205), char(17), char(196)};
+    else run.DiagramChars = {'^', 'v', '=', '<', '-'};
+}
+
+// Command-line mode: the title line. Interactively: the footer with the
+// module name's place, and the listing window above it.
+void statusBanner(Session& s) {
+    const Setup& st = setup();
+    if (s.run.CommandLineMode) {
+        writeAt(s, 1, 1, st.footerColor, "Tarvo v3.0", true);
+        return;
+    }
+    Screen& screen = s.screen;
+    screen.setTextAttr(st.footerColor);
+    screen.gotoXY(1, ScreenRows);
+    screen.clearToEndOfRow();
+    placeText(s, 1, ScreenRows - 1, st.footerColor, Replicate(char(205), ScreenColumns));
+    placeText(s, 18, ScreenRows, st.footerColor, "Processing Module:");
+    screen.setWindow({1, 1, ScreenColumns, ScreenRows - 2});
+    screen.setTextAttr(s.run.SavedTextAttr);
+    screen.clearWindow();
+    screen.setTextAttr(st.sourceLineColor);
+}
+
+// A run stopped by a failed write ends a batch job with the write's error
+// number; Ctrl-C with the shell's code for it; anything else, a quit at a
+// prompt included, with 0.
+int commandLineExitCode(const Session& s) {
+    if (s.output.writeError != 0) return s.output.writeError;
+    if (interruptRequested()) return ExitInterrupted;
+    return 0;
+}
+
+}  // namespace
+
+void initialiseRun(Session& s) {
+    RunWide& run = s.run;
+    const char port = setup().printerPort;
+    run.printerNumber = port >= '0' && port <= '9' ? port - '0' : 0;
+    run.ListingWidth = listingWidth();
+    run.PageLineCount = 0;
+    resetModuleTables(s);
+    run.NonStop = options().nonStopScroll != 0;
+    setDiagramChars(run);
+    releaseLocalList(s);
+    releaseGlobalList(s);
+    s.output.PageNumber = 0;
+    s.output.writeError = 0;
+}
+
+void analysisRun(Session& s) {
+    const OptionDefaults& o = options();
+    s.screen.clearWindow();
+    initialiseRun(s);
+    statusBanner(s);
+    s.run.LineNumberWidth = o.lineNumbers ? 5 : 0;
+    addModule(s, s.run.InputFileName);
+    if (o.modules) loadModuleList(s);
+    s.modules.ModuleIndex = 0;
+    s.run.RunState = ' ';
+    const std::string_view outputName = o.outputFileName.view();
+    s.run.SingleOutput = !(outputName.starts_with('*') || outputName.ends_with('*'));
+    ModulePass(s);
+    if (o.crossReference && o.modules && s.run.RunState != 'Q') {
+        writeGlobalXref(s);
+        releaseGlobalList(s);
+        if (printerStyle()) writeContents(s);
+    }
+    if (s.run.RunState != 'Q' && printerStyle()) finishPrinter(s);
+    if (s.run.RunState == 'Q' || destination() != 'S') s.run.RunState = ' ';
+    else endOfAnalysisPrompt(s);
+}
+
+void endOfAnalysisPrompt(Session& s) {
+    const uint8_t colour = setup().selectedColor;
+    if (s.run.CommandLineMode) {
+        writeAt(s, 1, s.screen.whereY(), colour, "[END OF ANALYSIS]", false);
+        return;
+    }
+    s.run.PageLineCount = 0;
+    writeAt(s, 1, s.screen.whereY(), colour, "[END OF ANALYSIS]   Q to quit Tarvo, any other key for menu", false);
+    const int key = readPromptKey(s);
+    s.run.RunState = key == KeyEsc ? 'Q' : key < 256 ? upperChar(char(key)) : ' ';
+}
+
+int runLoop(Session& s) {
+    RunWide& run = s.run;
+    for (;;) {
+        run.MenuKey = runMainMenu(s);  // in command-line mode a blank, at once
+        if (run.MenuKey == KeyEsc || run.MenuKey == 'Q') {
+            s.screen.clearWindow();
+            return 0;
+        }
+        if (!run.CommandLineMode) {
+            openWindow(s, 1, 1, ScreenColumns, ScreenRows - 2, 0, NoFrame);
+            s.screen.setWindow({1, 1, ScreenColumns, ScreenRows});
+        }
+        analysisRun(s);
+        if (!run.CommandLineMode) closeWindow(s);
+        run.PageLineCount = 0;
+        if (run.CommandLineMode) return commandLineExitCode(s);
+        if (run.RunState == 'Q') return 0;
+    }
+}
+
+}  // namespace tarvo

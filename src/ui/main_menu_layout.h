@@ -1,0 +1,48 @@
+// The places of the main menu's texts, shared by the drawing of the whole menu
+// and the keys that redraw one item: the one-key items with their positions,
+// the switches behind the on/off items, and the file and line-range fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/settings.h"
+
+namespace tarvo {
+
+struct Session;
+
+struct MenuItem {
+    char key;
+    int column;
+    int row;
+    std::string_view text;
+    uint8_t OptionDefaults::*optionSwitch;  // nullptr: a destination, an action or a field label
+};
+
+// The item of a menu key, or nullptr when the key has none.
+const MenuItem* menuItem(int key);
+// Writes the item's text at its place in the colour.
+void drawItem(Session& s, char key, uint8_t colour);
+// The colour an item has when nothing runs: by its switch, by the destination,
+// else unselectedColor.
+uint8_t restingColor(const MenuItem& item);
+
+// "#  Lines 10 to END" or "#  Lines 10 to 50".
+std::string lineRangeText();
+// Blanks the field's columns and writes the value: in unselectedColor for the
+// blanks (colour 0 for the line range while it is edited) and selectedColor
+// for the file names and the procedure, unselectedColor for the range.
+void drawInputFileName(Session& s);
+void drawOutputFileName(Session& s);
+void drawProcedureName(Session& s);
+void drawLineRange(Session& s);
+
+// The field positions.
+constexpr int FileNameColumn = 24, InputFileRow = 2, OutputFileRow = 3, FileNameWidth = 50;
+constexpr int ProcedureColumn = 21, ProcedureRow = 12, ProcedureWidth = 10;
+constexpr int LineRangeColumn = 6, LineRangeRow = 13, LineRangeWidth = 21;
+constexpr int MessageRow = 25;
+
+}  // namespace tarvo

@@ -1,0 +1,111 @@
+// Variable capture. The first word is the command; the rest of the line is
+// scanned word by word. File commands and DO ("command mode") name files and
+// modules rather than variables, so there only macro words (&NAME) count.
+// Abbreviations here have no four-letter minimum: S is SELECT, E is ENDDO.
+#include "xref/capture.h"
+
+#include <array>
+
+#include "engine/text_routines.h"
+#include "engine/tokens.h"
+#include "run/session.h"
+#include "xref/name_lists.h"
+#include "xref/reserved_words.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr std::size_t CapturedLength = 12;
+
+bool firstWordIsOneOf(const Session& s, std::initializer_list<std::string_view> words) {
+    for (std::string_view w : words)
+        if (s.line.FirstWord == w) return true;
+    return false;
+}
+
+bool commandMode(const Session& s) {
+    if (firstWordIsOneOf(s, {"SET", "USE", "CREATE", "COPY", "LOAD", "SORT", "DO"})) return true;
+    for (std::string_view k : {"SELECT", "MODIFY", "LABEL", "REPORT", "TOTAL"})
+        if (firstWordAbbreviates(s, k)) return true;
+    return false;
+}
+
+bool isLiteral(const Session& s, int n) {
+    return n >= 1 && n <= s.line.WordCount && s.line.WordKind[std::size_t(n)] == TokenKind::Literal;
+}
+
+}  // namespace
+
+bool firstWordAbbreviates(const Session& s, std::string_view keyword) {
+    const std::string& w = s.line.FirstWord;
+    return !w.empty() && w.size() <= keyword.size() && keyword.substr(0, w.size()) == w;
+}
+
+bool isStoreTarget(const Session& s, int n) {
+    if (n <= 2 || !firstWordAbbreviates(s, "STORE")) return false;
+    std::string_view before = Word(s, n - 1);
+    return before.size() == 2 && upperChar(before[0]) == 'T' && upperChar(before[1]) == 'O';
+}
+
+void recordOccurrence(Session& s, std::string_view word, bool assigned) {
+    std::string_view written = word.substr(0, CapturedLength);
+    if (!written.empty() && written.front() == '&') written.remove_prefix(1);
+    if (written.empty()) return;
+    char first = upperChar(written.front());
+    if (first < 'A' || first > 'Z') return;
+
+    std::string_view cut = written.substr(0, VariableNameLength);
+    std::array<char, VariableNameLength> upper;
+    for (std::size_t i = 0; i < cut.size(); ++i) upper[i] = upperChar(cut[i]);
+    std::string_view name(upper.data(), cut.size());
+    const ModuleState& m = s.modules;
+    std::string_view section;
+    if (m.ModuleName != FileNamePart(m.currentEntry()))
+        section = std::string_view(m.ModuleName).substr(0, SectionNameLength);
+    addOccurrence(s, name, caseMask(written), s.line.LineNumber, assigned, section);
+}
+
+void captureVariables(Session& s) {
+    const LineState& line = s.line;
+    const int count = line.WordCount;
+    if (count < 2) return;
+    if (firstWordAbbreviates(s, "ENDDO") || firstWordAbbreviates(s, "ENDIF") ||
+        firstWordAbbreviates(s, "ENDCASE"))
+        return;
+
+    if (Word(s, 2) == "=" || (!line.FirstWord.empty() && line.FirstWord.front() == '&'))
+        recordOccurrence(s, Word(s, 1), true);
+
+    const bool command = commandMode(s);
+    const bool select = firstWordAbbreviates(s, "SELECT");
+    int p = line.FirstWord == "SET" ? 2 : 1;
+    bool skip = false;
+    do {
+        if (skip) {
+            p += 2;
+            skip = false;
+        }
+        ++p;
+        if (Word(s, p) == "&&") return;
+        if (isLiteral(s, p)) {
+            do ++p;
+            while (isLiteral(s, p) && p < count);
+            if (Word(s, p) == "&&") return;
+        }
+        std::string_view word = Word(s, p);
+        if (command && Word(s, p + 1) == "-" && !select) {
+            // A hyphenated file name such as MY-FILE, taken as one word.
+            std::size_t length = word.size() + 1 + Word(s, p + 2).size();
+            std::size_t start = std::size_t(line.WordStart[std::size_t(p)] - 1);
+            word = std::string_view(line.WorkLine).substr(start, length);
+            skip = true;
+        }
+        bool candidate = !command || (!word.empty() && word.front() == '&');
+        if (candidate && p <= count && !isReservedAnyCase(s, word) &&
+            Word(s, p + 1) != "(")
+            recordOccurrence(s, word, isStoreTarget(s, p));
+    } while (p < count);
+}
+
+}  // namespace tarvo

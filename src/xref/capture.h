@@ -1,0 +1,22 @@
+// Variable capture: finds the variable words of the current line and records
+// each as an occurrence in LocalNameList, with its line, whether the line
+// assigns it, its section and how its letters were written.
+#pragma once
+
+#include <string_view>
+
+namespace tarvo {
+
+struct Session;
+
+// Records the variables of the current (tokenised, classified, fixed-up) line.
+void captureVariables(Session& s);
+// Appends an occurrence when word has the shape of a name (a leading '&' is dropped).
+void recordOccurrence(Session& s, std::string_view word, bool assigned);
+// FirstWord equals the first FirstWordLength characters of keyword (no
+// four-letter minimum: S abbreviates SELECT).
+bool firstWordAbbreviates(const Session& s, std::string_view keyword);
+// Word n of a STORE line directly follows its TO.
+bool isStoreTarget(const Session& s, int n);
+
+}  // namespace tarvo

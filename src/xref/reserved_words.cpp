@@ -1,0 +1,75 @@
+// The built-in reserved words and the lookups over them and the user's list.
+#include "xref/reserved_words.h"
+
+#include "config/settings.h"
+#include "engine/text_routines.h"
+#include "run/session.h"
+
+namespace tarvo {
+
+const std::array<std::string_view, BuiltinReservedCount> BuiltinReservedWords = {
+    "&",          "ADDITIVE",   "ALIAS",      "ALL",        "ALTERNATE",  "AND",
+    "APPLICATIO", "ARRAY",      "ASCENDING",  "BEFORE",     "BLANK",      "BOTTOM",
+    "CASE",       "CLEAR",      "COLOR",      "DATABASES",  "DECIMALS",   "DEFAULT",
+    "DELIMITED",  "DELIMITER",  "DESCENDING", "DO",         "DOUBLE",     "ENVIRONMEN",
+    "ERROR",      "ESCAPE",     "EXCEPT",     "EXTENDED",   "F",          "FIELDS",
+    "FILE",       "FILL",       "FILTER",     "FOR",        "FORM",       "FORMAT",
+    "FREEZE",     "FROM",       "FUNCTION",   "GET",        "GETS",       "HEADING",
+    "HISTORY",    "INDEXES",    "INTO",       "KEY",        "LABEL",      "LIKE",
+    "LOCK",       "MACROS",     "MARGIN",     "MASTER",     "MEMO",       "MEMORY",
+    "MENUS",      "MODULE",     "NEXT",       "NOAPPEND",   "NOEJECT",    "NOFOLLOW",
+    "NOMENU",     "NOT",        "NOUPDATE",   "OFF",        "ON",         "OR",
+    "OTHERWISE",  "PAD",        "PAGE",       "PFS",        "PICTURE",    "PLAIN",
+    "POPUPS",     "PRIMARY",    "PRINT",      "PRINTJOB",   "PROCEDURE",  "QUERY",
+    "RANDOM",     "RANGE",      "READERROR",  "RECORD",     "RELATION",   "REPORT",
+    "REST",       "SAMPLE",     "SAVE",       "SAY",        "SCREEN",     "SDF",
+    "SECONDARY",  "SELECTION",  "STATUS",     "STRUCTURE",  "SUMMARY",    "T",
+    "TAG",        "TO",         "TOP",        "TRANSACTIO", "TYPE",       "TYPEAHEAD",
+    "UNIQUE",     "USERS",      "USING",      "VIEW",       "WAIT",       "WHILE",
+    "WIDTH",      "WINDOWS",    "WITH",
+};
+
+int compareNames(std::string_view a, std::string_view b) {
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto ca = uint8_t(a[i]), cb = uint8_t(b[i]);
+        if (ca != cb) return ca < cb ? NameBefore : NameAfter;
+    }
+    if (a.size() == b.size()) return NameEqual;
+    return a.size() < b.size() ? NameBefore : NameAfter;
+}
+
+bool isUserReservedWord(const Session& s, std::string_view w) {
+    return searchReserved(w, s.xref.UserReservedWords, s.xref.UserReservedCount,
+                          [](const auto& word) { return word.view(); });
+}
+
+bool isReservedWord(const Session& s, std::string_view w) {
+    if (searchReserved(w, BuiltinReservedWords, BuiltinReservedCount,
+                       [](std::string_view word) { return word; }))
+        return true;
+    return s.xref.UserReservedFound && options().yourReservedWords && isUserReservedWord(s, w);
+}
+
+bool isReservedAnyCase(const Session& s, std::string_view text) {
+    std::array<char, MaxTextLength> upper;
+    std::size_t length = text.size() < upper.size() ? text.size() : upper.size();
+    for (std::size_t i = 0; i < length; ++i) upper[i] = upperChar(text[i]);
+    return isReservedWord(s, std::string_view(upper.data(), length));
+}
+
+uint16_t caseMask(std::string_view s) {
+    uint16_t mask = 0;
+    for (std::size_t k = 0; k < s.size() && k < 12; ++k)
+        if (s[k] >= 'a' && s[k] <= 'z') mask = uint16_t(mask | (1u << k));
+    return mask;
+}
+
+std::string applyCaseMask(uint16_t mask, std::string_view name) {
+    std::string shown(name);
+    for (std::size_t k = 0; k < shown.size() && k < 16; ++k)
+        if ((mask >> k) & 1u) shown[k] = char(shown[k] + 32);
+    return shown;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,198 @@
+// The line-stream screen: row semantics, glyphs in UTF-8, colours, clearing,
+// the buffer and the end of the program.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "platform/screen_stream.h"
+
+namespace tarvo {
+namespace {
+
+// Output of a stream screen captured in a temporary file.
+class Captured {
+public:
+    Captured() : file_(std::tmpfile()) {}
+    ~Captured() { std::fclose(file_); }
+    StreamOutput output(bool terminal = false, bool colour = false) const {
+        return StreamOutput{fileno(file_), terminal, colour};
+    }
+    std::string text() const {
+        std::string all;
+        char chunk[4096];
+        ssize_t n;
+        off_t at = 0;
+        while ((n = ::pread(fileno(file_), chunk, sizeof chunk, at)) > 0) {
+            all.append(chunk, std::size_t(n));
+            at += n;
+        }
+        return all;
+    }
+
+private:
+    std::FILE* file_;
+};
+
+TEST(StreamScreen, WritesFillTheRowAndALineEndSendsIt) {
+    Captured out;
+    {
+        StreamScreen s(out.output());
+        s.write("abc");
+        s.gotoXY(2, 1);
+        s.write("X");            // overwrites
+        s.gotoXY(6, 1);
+        s.write("Z");            // blanks fill the gap
+        EXPECT_EQ(s.whereX(), 7);
+        s.lineEnd();
+        EXPECT_EQ(s.whereX(), 1);
+        s.lineEnd();             // an empty line
+        s.write("last");
+        s.flush();               // not a terminal: the unfinished row waits
+        EXPECT_EQ(out.text(), "aXc  Z\n\n");
+    }
+    EXPECT_EQ(out.text(), "aXc  Z\n\nlast\n");  // sent at the end
+}
+
+TEST(StreamScreen, ColumnOneAndClearEmptiesTheRowAndClearingCutsIt) {
+    Captured out;
+    StreamScreen s(out.output());
+    s.write("Abort processing? ");
+    s.gotoXY(1, s.whereY());
+    s.clearToEndOfRow();
+    s.write("next");
+    s.lineEnd();
+    s.write("abcdef");
+    s.gotoXY(3, s.whereY());
+    s.clearToEndOfRow();
+    s.lineEnd();
+    s.finish();
+    EXPECT_EQ(out.text(), "next\nab\n");
+}
+
+TEST(StreamScreen, CodePageGlyphsGoOutInUtf8AndTheBellPrintsNothing) {
+    Captured out;
+    StreamScreen s(out.output());
+    s.write(std::string("\x1e\x1f\x11\xb3\xba\xcd\xc4\xfe", 8));
+    s.write(std::string("a\0b\x07" "c\x7f\x01", 7));
+    s.bell();
+    s.lineEnd();
+    s.finish();
+    EXPECT_EQ(out.text(), "▲▼◄│║═─■a bc⌂☺\n");
+}
+
+TEST(StreamScreen, LongRowsAreNotWrapped) {
+    Captured out;
+    StreamScreen s(out.output());
+    const std::string line(130, 'x');
+    s.write(line);
+    EXPECT_EQ(s.whereX(), 131);
+    s.lineEnd();
+    s.finish();
+    EXPECT_EQ(out.text(), line + "\n");
+}
+
+TEST(StreamScreen, ClearingTheScreenSendsTheClearSequenceOnlyToATerminal) {
+    for (bool terminal : {false, true}) {
+        Captured out;
+        StreamScreen s(out.output(terminal));
+        s.write("gone");
+        s.clearWindow();
+        s.write("Tarvo v3.0");
+        s.lineEnd();
+        s.setWindow({1, 2, 80, 24});
+        s.clearWindow();  // not the whole screen: no clear sequence
+        s.finish();
+        EXPECT_EQ(out.text(), std::string(terminal ? "\x1b[H\x1b[2J" : "") + "Tarvo v3.0\n") << terminal;
+    }
+}
+
+TEST(StreamScreen, AttributesBecomeAnsiColoursWhenAskedFor) {
+    Captured out;
+    StreamScreen s(out.output(true, true));
+    s.setTextAttr(0x1E);
+    s.write("A");
+    s.setTextAttr(0x04);
+    s.write("b");
+    s.setTextAttr(0x8F);
+    s.write("c");
+    s.setTextAttr(7);
+    s.write("d");
+    s.setTextAttr(0x0C);
+    s.write("e");
+    s.lineEnd();
+    s.finish();
+    EXPECT_EQ(out.text(), "\x1b[0;93;44mA\x1b[0;31mb\x1b[0;97;5mc\x1b[0md\x1b[0;91me\x1b[0m\n");
+}
+
+TEST(StreamScreen, ColoursAreLeftOutWhenNotAskedFor) {
+    Captured out;
+    StreamScreen s(out.output(true, false));
+    s.setTextAttr(0x1E);
+    s.write("A");
+    s.lineEnd();
+    s.finish();
+    EXPECT_EQ(out.text(), "A\n");
+}
+
+TEST(StreamScreen, OnATerminalAPromptIsShownBeforeAKeyAndRedrawnWhenChanged) {
+    Captured out;
+    StreamScreen s(out.output(true));
+    s.write("Press any key");
+    s.flush();
+    EXPECT_EQ(out.text(), "Press any key");
+    s.gotoXY(1, s.whereY());
+    s.clearToEndOfRow();
+    s.write("ok");
+    s.lineEnd();
+    s.write("Q to quit");
+    s.flush();
+    s.gotoXY(1, s.whereY());
+    s.clearToEndOfRow();
+    s.finish();  // a cleared prompt is erased, with no empty line after it
+    EXPECT_EQ(out.text(), "Press any key\rok\x1b[K\nQ to quit\r\x1b[K");
+}
+
+TEST(StreamScreen, TheGridUnderneathKeepsRowsAndAttributes) {
+    Captured out;
+    StreamScreen s(out.output());
+    s.setTextAttr(0x1F);
+    for (int i = 0; i < 30; ++i) {
+        s.write("line " + std::to_string(i));
+        s.lineEnd();
+    }
+    s.write("now");
+    EXPECT_EQ(s.whereY(), 25);
+    EXPECT_EQ(s.rowText(24), "line 29");
+    EXPECT_EQ(s.rowText(25), "now");
+    EXPECT_EQ(s.attrAt(1, 25), 0x1F);
+}
+
+TEST(StreamScreen, ManyLinesPassTheBufferWhole) {
+    Captured out;
+    std::string expected;
+    {
+        StreamScreen s(out.output());
+        for (int i = 0; i < 20000; ++i) {
+            const std::string text = "listing line " + std::to_string(i) + " \xb3 ";
+            s.write(text);
+            s.lineEnd();
+            expected += "listing line " + std::to_string(i) + " │ \n";
+        }
+    }
+    EXPECT_EQ(out.text(), expected);
+}
+
+TEST(StreamScreen, AFailedOutputIsNotedAndLaterOutputDropped) {
+    StreamScreen s(StreamOutput{-1, false, false});
+    s.write("x");
+    s.lineEnd();
+    s.flush();
+    EXPECT_TRUE(s.failed());
+    s.write("more");
+    s.finish();
+}
+
+}  // namespace
+}  // namespace tarvo
