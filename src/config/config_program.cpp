@@ -5,6 +5,7 @@
 #include "config/config_program.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -144,15 +145,15 @@ void miscSettingsForm(Session& s) {
         {11, 3, 'U', extensionChars(), "Default extension for output printer-style files",
          TextSetting{&su.printStyleExtension}},
         {12, 1, 'U', yesNoLetters(), "Strip drive and path from filenames?", YesNoSetting{&su.stripPath}},
-        {13, 2, 'N', digits(), "Number of lines to display to screen before pausing", NumberSetting{&su.screenLines}},
-        {14, 3, 'N', digits(), "Width of screen so that text will wrap properly", NumberSetting{&su.screenColumns}},
+        {13, 2, 'N', digits(), "Number of lines to display to screen before pausing", NumberSetting{offsetof(Setup, screenLines)}},
+        {14, 3, 'N', digits(), "Width of screen so that text will wrap properly", NumberSetting{offsetof(Setup, screenColumns)}},
         {15, 3, 'N', digits(), "Number of lines to print before emitting formfeed",
-         NumberSetting{&su.printerPageLines}},
-        {16, 3, 'N', digits(), "Character width of printer", NumberSetting{&su.printerWidth}},
+         NumberSetting{offsetof(Setup, printerPageLines)}},
+        {16, 3, 'N', digits(), "Character width of printer", NumberSetting{offsetof(Setup, printerWidth)}},
         {17, 2, 'N', digits(), "Left margin for printer output and printer-style to file output",
-         NumberSetting{&su.leftMargin}},
+         NumberSetting{offsetof(Setup, leftMargin)}},
         {18, 3, 'N', digits(), "Width to which output should be formatted when sent to file",
-         NumberSetting{&su.fileWidth}},
+         NumberSetting{offsetof(Setup, fileWidth)}},
         {19, 1, 'U', portDigits(), "Default printer port to use when output to printer is on",
          LetterSetting{&su.printerPort}},
         {20, 1, 'U', yesNoLetters(), "Each module can be started on its own page, or continued on a used page",
@@ -314,12 +315,12 @@ void configPanel(Session& s, bool editing) {
          LetterSetting{&su.variableCase}},
         {11, 1, 'U', portDigits(), "Default printer port to use when output to printer is on",
          LetterSetting{&su.printerPort}},
-        {12, 2, 'N', digits(), "Number of lines to display to screen before pausing", NumberSetting{&su.screenLines}},
+        {12, 2, 'N', digits(), "Number of lines to display to screen before pausing", NumberSetting{offsetof(Setup, screenLines)}},
         {13, 3, 'N', digits(), "Number of lines to print before emitting formfeed",
-         NumberSetting{&su.printerPageLines}},
-        {14, 3, 'N', digits(), "Character width of printer", NumberSetting{&su.printerWidth}},
+         NumberSetting{offsetof(Setup, printerPageLines)}},
+        {14, 3, 'N', digits(), "Character width of printer", NumberSetting{offsetof(Setup, printerWidth)}},
         {15, 3, 'N', digits(), "Width to which output should be formatted when sent to file",
-         NumberSetting{&su.fileWidth}},
+         NumberSetting{offsetof(Setup, fileWidth)}},
         {16, 3, 'U', extensionChars(), "Default extension for dBASE modules", TextSetting{&su.moduleExtension}},
         {17, 3, 'U', extensionChars(), "Default extension for generated printer-style files",
          TextSetting{&su.printStyleExtension}},

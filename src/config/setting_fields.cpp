@@ -2,6 +2,7 @@
 #include "config/setting_fields.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ui/field_editor.h"
 
@@ -13,6 +14,16 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+
+int16_t readNumber(const NumberSetting& b) {
+    int16_t value;
+    std::memcpy(&value, reinterpret_cast<const char*>(&setup()) + b.offset, sizeof value);
+    return value;
+}
+
+void writeNumber(const NumberSetting& b, int16_t value) {
+    std::memcpy(reinterpret_cast<char*>(&setup()) + b.offset, &value, sizeof value);
+}
 
 }  // namespace
 
@@ -30,7 +41,7 @@ std::string shownSetting(const SettingBinding& binding) {
             [](const YesNoSetting& b) { return std::string(*b.flag ? "Y" : "N"); },
             [](const DiagramSetting& b) { return std::string(*b.flag ? "G" : "T"); },
             [](const LetterSetting& b) { return std::string(1, *b.letter); },
-            [](const NumberSetting& b) { return std::to_string(*b.value); },
+            [](const NumberSetting& b) { return std::to_string(readNumber(b)); },
             [](const IndentSetting&) { return std::to_string(setup().indentCount); },
             [](const TextSetting& b) { return std::string(b.text->view()); },
         },
@@ -44,7 +55,7 @@ void storeSetting(const SettingBinding& binding, std::string_view field) {
                    [&](const LetterSetting& b) {
                        if (!field.empty()) *b.letter = field[0];
                    },
-                   [&](const NumberSetting& b) { *b.value = int16_t(fieldNumber(field)); },
+                   [&](const NumberSetting& b) { writeNumber(b, int16_t(fieldNumber(field))); },
                    [&](const IndentSetting&) { setIndentCount(fieldNumber(field)); },
                    [&](const TextSetting& b) { b.text->assign(field); },
                },

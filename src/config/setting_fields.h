@@ -4,6 +4,7 @@
 // of the configuration program and the configuration panel of the main screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ namespace tarvo {
 struct YesNoSetting { uint8_t* flag; };
 struct DiagramSetting { uint8_t* flag; };  // 'G' graphic, 'T' text
 struct LetterSetting { char* letter; };
-struct NumberSetting { int16_t* value; };
+// Numbers sit unaligned in the packed record: they are reached by their offset.
+struct NumberSetting { size_t offset; };
 struct IndentSetting {};                   // indentCount with its indentString
 struct TextSetting { PString* text; };
 

@@ -103,9 +103,9 @@ SaveResult replaceFile(const std::string& target, const struct stat& st, const s
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return ioFailure(errno, "Cannot write in the directory of", target);
     int error = 0;
-    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-        // Only the owner may be kept by an ordinary user; the mode still is.
-    }
+    // Keeping the owner takes privileges an ordinary user lacks; the mode is
+    // kept either way.
+    [[maybe_unused]] int ownerKept = fchown(fd, st.st_uid, st.st_gid);
     if (fchmod(fd, st.st_mode & 07777) != 0) error = errno;
     if (!error) writeWhole(fd, bytes, error);
     if (::close(fd) != 0 && !error) error = errno;

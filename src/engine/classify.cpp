@@ -6,6 +6,7 @@
 #include "engine/classify.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "config/settings.h"

@@ -50,6 +50,9 @@ std::string_view setTargetName(const Session& s) {
     return rest.substr(0, end);
 }
 
+// A dot in a directory (..\LIB\PROG) is not the extension of the file.
+bool hasExtension(std::string_view name) { return FileNamePart(name).find('.') != std::string_view::npos; }
+
 void addProcedureName(Session& s, std::string_view name) {
     ModuleState& m = s.modules;
     if (m.ProcedureCount >= MaxProcedures) return;
@@ -72,7 +75,7 @@ void addModule(Session& s, std::string_view given) {
     ModuleState& m = s.modules;
     if (!options().modules && m.ModuleCount != 0) return;
     std::string name = UpperCase(given);
-    if (name.find('.') == std::string::npos) {
+    if (!hasExtension(name)) {
         if (s.flow.LineFlags == LineKind::SetFormat) name += ".FMT";
         else name.append(".").append(setup().moduleExtension.view());
     }
@@ -96,7 +99,7 @@ void loadModuleList(Session& s) {
     while (input.readLine(line)) {
         std::string name(line.substr(0, ModuleNameLength));
         if (name.empty()) continue;
-        if (name.find('.') == std::string::npos) {
+        if (!hasExtension(name)) {
             name.append(".").append(setup().moduleExtension.view());
             cutTo(name, ModuleNameLength);
         }

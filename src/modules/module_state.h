@@ -58,7 +58,7 @@ struct ModuleState {
     // Entry n of ModuleTable, or an empty text when n is outside 1..ModuleCount.
     std::string_view entry(int n) const {
         return n >= 1 && n <= ModuleCount ? std::string_view(ModuleTable[std::size_t(n - 1)])
-                                          : std::string_view();
+                                          : std::string_view("", 0);
     }
     // The entry being read (ModuleIndex), or an empty text before the first.
     std::string_view currentEntry() const { return entry(ModuleIndex); }

@@ -22,6 +22,12 @@ constexpr auto TerminalDrainInterval = std::chrono::milliseconds(50);
 // DOS colour numbers (blue = 1, red = 4) to ANSI ones (red = 1, blue = 4).
 constexpr char AnsiColour[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
 
+StreamScreen* finishedAtExit = nullptr;
+
+void finishAtExitHandler() {
+    if (finishedAtExit) finishedAtExit->finish();
+}
+
 bool envSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
@@ -43,7 +49,16 @@ StreamScreen::StreamScreen(StreamOutput output) : output_(output), lastDrain_(st
     rowAttrs_.reserve(256);
 }
 
-StreamScreen::~StreamScreen() { finish(); }
+StreamScreen::~StreamScreen() {
+    finish();
+    if (finishedAtExit == this) finishedAtExit = nullptr;
+}
+
+void StreamScreen::finishAtExit() {
+    static const bool registered = std::atexit(finishAtExitHandler) == 0;
+    (void)registered;
+    finishedAtExit = this;
+}
 
 void StreamScreen::setWindow(const TextWindow& w) {
     GridScreen::setWindow(w);

@@ -57,6 +57,10 @@ public:
     void flushIfDue() override;
     void finish() override;
 
+    // Also finish when the program ends through std::exit, which does not
+    // destroy what main owns (standard output's stream; one at a time).
+    void finishAtExit();
+
     // A write to the output failed (a closed pipe, a full disk); later output is dropped.
     bool failed() const { return failed_; }
 

@@ -10,16 +10,16 @@
 // or looping: a fault inside the ending path re-enters the handler (the
 // handlers are not blocked while they run), and a watchdog alarm fires when
 // the ending path does not finish; both end the process at once with the
-// terminal modes found at start-up put back.
+// terminal put back (restoreTerminal is async-signal-safe).
 #include "platform/signals.h"
 
 #include <csignal>
 #include <cstdint>
-#include <termios.h>
 #include <ucontext.h>
 #include <unistd.h>
 
 #include "platform/program.h"
+#include "platform/terminal.h"
 
 // Start and end of the program's own code, from the GNU linker.
 extern "C" char __executable_start;
@@ -38,18 +38,9 @@ volatile sig_atomic_t endingCode = 0;     // its exit code, for the last resort
 
 alignas(16) char alternateStack[256 * 1024];
 
-struct termios startTerminal;
-bool startTerminalKnown = false;
-
-// Puts back the terminal modes of the start and leaves at once; only
-// async-signal-safe calls.
+// Puts the terminal back and leaves at once; only async-signal-safe calls.
 [[noreturn]] void lastResort(int code) {
-    if (startTerminalKnown) tcsetattr(STDIN_FILENO, TCSANOW, &startTerminal);
-    if (isatty(STDOUT_FILENO)) {
-        static const char reset[] = "\033[0m\033[?25h\r\n";
-        ssize_t ignored = write(STDOUT_FILENO, reset, sizeof reset - 1);
-        (void)ignored;
-    }
+    restoreTerminal();
     _exit(code);
 }
 
@@ -121,8 +112,6 @@ void handle(int signal, void (*handler)(int), int flags) {
 }  // namespace
 
 void installSignalHandlers() {
-    if (!startTerminalKnown && isatty(STDIN_FILENO)) startTerminalKnown = tcgetattr(STDIN_FILENO, &startTerminal) == 0;
-
     stack_t stack{};
     stack.ss_sp = alternateStack;
     stack.ss_size = sizeof alternateStack;

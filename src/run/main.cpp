@@ -1,2 +1,49 @@
-// Entry point of tarvo.
-int main() { return 0; }
+// Entry point of tarvo: chooses the screen and keyboard once (the full-screen
+// terminal interactively, the line stream on standard output in command-line
+// mode), creates the session and hands over to the program entry.
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/settings.h"
+#include "engine/text_routines.h"
+#include "platform/console.h"
+#include "platform/keyboard_stream.h"
+#include "platform/program.h"
+#include "platform/screen_stream.h"
+#include "platform/terminal.h"
+#include "run/session.h"
+#include "run/startup.h"
+
+int main(int argc, char** argv) {
+    using namespace tarvo;
+    setCommandLine(argc, argv);
+    // Referenced here so that both settings records, each behind its tag, are
+    // always linked into the program file, where a save patches them.
+    options();
+    setup();
+
+    std::vector<std::string_view> parameters;
+    for (int n = 1; n <= paramCount(); ++n) parameters.push_back(paramStr(n));
+    const bool configuration = !parameters.empty() && UpperCase(parameters[0]) == "C";
+    const bool interactive = configuration || parameters.size() < 2;
+    if (std::string why; interactive && !terminalLargeEnough(why)) {
+        std::fprintf(stderr, "tarvo: %s\n", why.c_str());
+        return 2;
+    }
+    const ScreenKind kind = interactive ? ScreenKind::Terminal : ScreenKind::Stream;
+    const std::unique_ptr<Screen> screen = makeScreen(kind);
+    const std::unique_ptr<Keyboard> keyboard = makeKeyboard(kind, *screen);
+    Session s(*screen, *keyboard);
+    s.run.promptAnswerable = standardOutputStream().terminal && !dynamic_cast<StreamKeyboard*>(keyboard.get());
+    int exitCode = startProgram(s, parameters);
+    // A command-line listing that could not be written to standard output (a
+    // full disk behind a redirection) must not look like a successful run.
+    screen->finish();
+    if (const auto* stream = dynamic_cast<const StreamScreen*>(screen.get()); stream && stream->failed() && exitCode == 0)
+        exitCode = EIO;
+    endProgram(exitCode);
+}

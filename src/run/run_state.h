@@ -18,7 +18,7 @@ struct RunWide {
     char RunState = ' ';
     bool CommandLineMode = false;
     std::string InputFileName;    // up to 255 characters
-    std::string SourceDirectory;  // directory part of InputFileName, taken once before the first run
+    std::string SourceDirectory;  // directory part of InputFileName, taken at the start of each run
     int MenuKey = ' ';            // the key that ended the main menu
     bool SingleOutput = true;     // all modules of a run go to one output
     int ListingWidth = 80;        // characters per output line in this run

@@ -93,7 +93,6 @@ int startProgram(Session& s, std::span<const std::string_view> parameters) {
             return 0;
         }
     }
-    s.run.SourceDirectory = DirectoryPart(s.run.InputFileName);
     return runLoop(s);
 }
 

@@ -51,7 +51,14 @@ public:
         shown.append(size_t(width_ - length_), s_.ui.form.padChar);
         s_.screen.write(shown);
     }
-    void placeCursor() { s_.screen.gotoXY(column_ + pos_ - 1, row_); }
+    // A field running past the window's right edge continues on the next row,
+    // as its text does when written; the cursor follows it there.
+    void placeCursor() {
+        const TextWindow w = s_.screen.window();
+        const int width = w.right - w.left + 1;
+        const int offset = column_ + pos_ - 2;
+        s_.screen.gotoXY(offset % width + 1, row_ + offset / width);
+    }
 
     // Runs the key loop; returns the key that ended the edit.
     int run(int kind, char mode, const CharSet& allowed, bool autoAdvance) {

@@ -74,7 +74,9 @@ void editLineRange(Session& s) {
     editForm(s, key);
     endForm(s);
 
-    int firstLine = fieldNumber(first), lastLine = fieldNumber(last);
+    // A field left without an edit (Esc in the first) still holds its
+    // right-aligned text: its blanks are no part of the number.
+    int firstLine = fieldNumber(Trim(first)), lastLine = fieldNumber(Trim(last));
     blankLineRange(s);
     // In this order: a last line that is not after the first means to the end,
     // and the first line 0 means from the beginning; so 0 to 1 stays 1 to 1.

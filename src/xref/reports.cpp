@@ -91,12 +91,14 @@ void writeGlobalGroups(Session& s) {
                 endLine(s);
                 writeOut(s, Spaces(1, 19), text, false);
             }
+            std::string entry;
             if (section.empty()) {
-                writeOut(s, std::string(module) + " ", text, false);
+                entry.append(module).append(" ");
             } else {
                 writeOut(s, section, text, false);
-                writeOut(s, "(" + std::string(module) + ") ", text, false);
+                entry.append("(").append(module).append(") ");
             }
+            writeOut(s, entry, text, false);
         }
     }
 }

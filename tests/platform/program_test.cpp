@@ -42,6 +42,9 @@ void endAgain() {
     endProgram(9);
 }
 
+const int faultLine = __LINE__ + 1;
+void faultHere() { TARVO_FAULT(5); }
+
 // Each handler runs once, newest first; the rest of the chain runs after.
 TEST(ProgramDeathTest, EveryEndRunsTheChainOnceNewestFirst) {
     EXPECT_EXIT(
@@ -76,12 +79,12 @@ TEST(ProgramDeathTest, FaultsAreRecordedForTheHandlers) {
             raiseFault(216, 0x12, 0x3456);
         },
         ::testing::ExitedWithCode(216), "^fault 216 at 18:13398;$");
-    const int line = __LINE__ + 4;
-    const std::string expected = "^fault 5 at " + std::to_string(sourceFileId(__FILE__)) + ":" + std::to_string(line) + ";$";
+    const std::string expected = "^fault 5 at " + std::to_string(sourceFileId(__FILE__)) + ":" +
+                                 std::to_string(faultLine) + ";$";
     EXPECT_EXIT(
         {
             installEndHandler(reportFault);
-            TARVO_FAULT(5);
+            faultHere();
         },
         ::testing::ExitedWithCode(5), expected);
 }

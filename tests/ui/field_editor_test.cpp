@@ -168,6 +168,19 @@ TEST_F(EditFieldScreen, PositionsAreRelativeToTheTextWindow) {
     EXPECT_EQ(screen.cell(13, 12).ch, 'A');
 }
 
+TEST_F(EditFieldScreen, FieldPastTheRightEdgeContinuesOnTheNextRowWithTheCursor) {
+    std::string text = "ABCDEFGHIJ";
+    std::vector<std::pair<int, int>> cursors;
+    keys.beforeRead = [&] { cursors.push_back({screen.whereX(), screen.whereY()}); };
+    press({KeyEnd, KeyBackspace, 'Z', KeyEnter});
+    int key;
+    editField(s, 1, 75, 0x07, 12, TrimmedField, text, UpperMode, charRange('A', 'Z'), key, true);
+    EXPECT_EQ(textAt(75, 1, 6) + textAt(1, 2, 6), "ABCDEFGHIZ  ");
+    ASSERT_EQ(cursors.size(), 4u);
+    EXPECT_EQ(cursors[1], std::make_pair(5, 2));  // after End: position 11
+    EXPECT_EQ(cursors[3], std::make_pair(5, 2));  // after Backspace and Z
+}
+
 TEST(ReadKeyCode, ExtendedKeysAre256PlusScanCode) {
     GridScreen screen;
     ScriptKeyboard keys;

@@ -42,11 +42,13 @@ std::string MainMenuTest::textAt(int column, int row, int length) const {
 ::testing::AssertionResult MainMenuTest::shows(int column, int row, std::string_view text, uint8_t attr) const {
     for (size_t n = 0; n < text.size(); ++n) {
         ScreenCell cell = screen.cell(column + int(n), row);
-        if (cell.ch != uint8_t(text[n]) || cell.attr != attr)
-            return ::testing::AssertionFailure()
-                   << "at (" << column + int(n) << ", " << row << ") expected '" << text[n] << "' in 0x" << std::hex
-                   << int(attr) << ", found '" << char(cell.ch) << "' in 0x" << int(cell.attr) << "; the row reads \""
-                   << screen.rowText(row) << "\"";
+        if (cell.ch != uint8_t(text[n]) || cell.attr != attr) {
+            std::ostringstream why;
+            why << "at (" << column + int(n) << ", " << row << ") expected '" << text[n] << "' in 0x" << std::hex
+                << int(attr) << ", found '" << char(cell.ch) << "' in 0x" << int(cell.attr) << "; the row reads \""
+                << screen.rowText(row) << "\"";
+            return ::testing::AssertionFailure() << why.str();
+        }
     }
     return ::testing::AssertionSuccess();
 }

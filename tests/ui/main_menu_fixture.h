@@ -58,7 +58,7 @@ protected:
 
 private:
     OptionDefaults savedOptions_;
-    Setup savedSetup_;
+    tarvo::Setup savedSetup_;
     std::string savedDirectory_;
     std::string scratch_;
 };

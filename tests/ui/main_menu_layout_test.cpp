@@ -13,7 +13,7 @@ constexpr uint8_t Selected = 0x0F, Unselected = 0x07, Panel = 0x02, Frame = 0x0E
 class MainMenuLayout : public MainMenuTest {
 protected:
     MainMenuLayout() {
-        Setup& set = setup();
+        tarvo::Setup& set = setup();
         set.selectedColor = Selected;
         set.unselectedColor = Unselected;
         set.panelTextColor = Panel;
@@ -47,7 +47,6 @@ TEST_F(MainMenuLayout, EveryTextAtItsPlaceInItsColour) {
     for (int n = 0; n < 25 * 80; ++n) screen.write("#");
     drawMenu();
 
-    const std::string divider = "\xC3\xC4\xC4\xC4\xC4" + std::string(16, ' ') + "\xC4\xC4\xC4\xC4\xB4";
     const Placed table[] = {
         {1, 1, "Tarvo v3.0", 0x0C},
         {1, 2, "dBASE file to process: ", Unselected},
@@ -69,7 +68,9 @@ TEST_F(MainMenuLayout, EveryTextAtItsPlaceInItsColour) {
         {56, 18, "Output Extension: ", Panel},
         {56, 19, "X-Ref Extension : ", Panel},
         {56, 20, "Truncate Lines  : ", Panel},
-        {54, 22, divider, Frame},
+        // The divider's ends; " RESERVED WORDS " covers its 16 blanks.
+        {54, 22, "\xC3\xC4\xC4\xC4\xC4", Frame},
+        {75, 22, "\xC4\xC4\xC4\xC4\xB4", Frame},
         {59, 22, " RESERVED WORDS ", Title},
         {56, 23, "# Own Reserved  : 12", Panel},
         {7, 5, "-FLOW CONTROLS-", Title},
@@ -152,7 +153,7 @@ TEST_F(MainMenuLayout, WholeRangeReadsToEndAndDestinationPicksItsItem) {
 }
 
 TEST(MainMenuColours, SwitchesAndDestinations) {
-    const Setup savedSetup = setup();
+    const tarvo::Setup savedSetup = setup();
     const OptionDefaults savedOptions = options();
     setup().selectedColor = Selected;
     setup().unselectedColor = Unselected;

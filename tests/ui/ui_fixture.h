@@ -19,13 +19,20 @@
 
 namespace tarvo::ui_test {
 
+// Calls beforeRead when the program waits for a key press (not for the second
+// read of an extended key), so a test can see what the screen showed then.
 class SpyKeyboard : public ScriptKeyboard {
 public:
     std::function<void()> beforeRead;
     int readKey() override {
-        if (beforeRead) beforeRead();
-        return ScriptKeyboard::readKey();
+        if (beforeRead && !extendedPending_) beforeRead();
+        int key = ScriptKeyboard::readKey();
+        extendedPending_ = key == 0;
+        return key;
     }
+
+private:
+    bool extendedPending_ = false;
 };
 
 // Characters of a text as key codes.
@@ -66,7 +73,7 @@ protected:
 
 private:
     OptionDefaults savedOptions_;
-    Setup savedSetup_;
+    tarvo::Setup savedSetup_;
 };
 
 }  // namespace tarvo::ui_test

@@ -1,6 +1,7 @@
 // The window stack: frames, windows moved back onto the screen, the screen,
 // cursor and colour put back by closeWindow, and the refused second window.
 #include <cstdio>
+#include <cstring>
 
 #include "platform/program.h"
 #include "ui/ui_fixture.h"
@@ -135,7 +136,7 @@ TEST_F(WindowTest, SecondWindowEndsTheProgramWithItsMessage) {
             screen.gotoXY(1, 5);
             openWindow(s, 1, 4, 51, 24, 0x0F, SingleFrame);
         },
-        ::testing::ExitedWithCode(0), "\n Windows nested too deep \n(.|\n)*bells 1");
+        ::testing::ExitedWithCode(0), "\n Windows nested too deep\n(.|\n)*bells 1");
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+// The full-screen display drawn with ncursesw.
+#include "platform/screen_terminal.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <string>
+#include <unistd.h>
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include "platform/cp437.h"
+#include "platform/terminal.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr auto RedrawInterval = std::chrono::milliseconds(40);
+
+// DOS colour numbers (blue = 1, red = 4) to curses ones (red = 1, blue = 4).
+constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+enum class Palette { None, Eight, Sixteen };
+Palette palette = Palette::None;
+
+TerminalScreen* liveScreen = nullptr;
+
+void finishLiveScreen() {
+    if (liveScreen) liveScreen->finish();
+}
+
+// Wide characters need a UTF-8 character type; take the user's, else C.UTF-8.
+void chooseUtf8Locale() {
+    std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    if (!codeset || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+void setUpColours() {
+    if (!has_colors() || start_color() != OK) return;
+    if (COLORS >= 16 && COLOR_PAIRS >= 1 + 8 * 16) {
+        palette = Palette::Sixteen;
+        for (int bg = 0; bg < 8; ++bg)
+            for (int fg = 0; fg < 16; ++fg)
+                init_pair(short(1 + bg * 16 + fg), short(CursesColour[fg & 7] + (fg & 8)), CursesColour[bg]);
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 1 + 8 * 8) {
+        palette = Palette::Eight;
+        for (int bg = 0; bg < 8; ++bg)
+            for (int fg = 0; fg < 8; ++fg) init_pair(short(1 + bg * 8 + fg), CursesColour[fg], CursesColour[bg]);
+    }
+}
+
+void cursesLook(uint8_t attr, attr_t& attrs, short& pair) {
+    const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+    attrs = (attr & 0x80) ? A_BLINK : A_NORMAL;
+    switch (palette) {
+    case Palette::Sixteen:
+        pair = short(1 + bg * 16 + fg);
+        break;
+    case Palette::Eight:
+        pair = short(1 + bg * 8 + (fg & 7));
+        if (fg & 8) attrs |= A_BOLD;
+        break;
+    case Palette::None:
+        pair = 0;
+        if (bg != 0) attrs |= A_REVERSE;
+        if (fg & 8) attrs |= A_BOLD;
+        break;
+    }
+}
+
+// The terminfo string, or nothing when the terminal lacks it.
+std::string capability(const char* name) {
+    const char* s = tigetstr(name);
+    return (s && s != reinterpret_cast<const char*>(-1)) ? std::string(s) : std::string();
+}
+
+}  // namespace
+
+TerminalScreen::TerminalScreen() {
+    chooseUtf8Locale();
+    rememberTerminalModes(STDIN_FILENO);
+    rememberTerminalModes(STDOUT_FILENO);
+    if (!newterm(nullptr, stdout, stdin)) return;  // terminalLargeEnough() was asked first
+    active_ = true;
+    raw();
+    noecho();
+    nonl();
+    typeahead(-1);  // keys are read elsewhere: never cut a redraw short for them
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    setUpColours();
+    setTerminalResetSequence(STDOUT_FILENO,
+                             capability("sgr0") + capability("cnorm") + capability("rmcup"));
+    liveScreen = this;
+    std::atexit(finishLiveScreen);
+    flush();
+}
+
+TerminalScreen::~TerminalScreen() {
+    finish();
+    if (liveScreen == this) liveScreen = nullptr;
+}
+
+void TerminalScreen::write(std::string_view text) {
+    GridScreen::write(text);
+    flushIfDue();
+}
+
+void TerminalScreen::lineEnd() {
+    GridScreen::lineEnd();
+    flushIfDue();
+}
+
+void TerminalScreen::bell() {
+    GridScreen::bell();
+    bellPending_ = true;
+}
+
+void TerminalScreen::flushIfDue() {
+    if (std::chrono::steady_clock::now() - lastDraw_ >= RedrawInterval) flush();
+}
+
+void TerminalScreen::flush() {
+    if (!active_) return;
+    draw();
+    // A size change is noticed by the library while it updates the terminal;
+    // its window is resized then, so everything is drawn again.
+    if (getmaxx(stdscr) != shownWidth_ || getmaxy(stdscr) != shownHeight_) {
+        redrawAll_ = true;
+        draw();
+    }
+    lastDraw_ = std::chrono::steady_clock::now();
+}
+
+void TerminalScreen::draw() {
+    if (redrawAll_) {
+        shownWidth_ = getmaxx(stdscr);
+        shownHeight_ = getmaxy(stdscr);
+    }
+    for (int r = 1; r <= ScreenRows; ++r) {
+        bool changed = redrawAll_;
+        for (int c = 1; c <= ScreenColumns && !changed; ++c) changed = cell(c, r) != shown_[r - 1][c - 1];
+        if (!changed) continue;
+        cchar_t line[ScreenColumns];
+        for (int c = 1; c <= ScreenColumns; ++c) {
+            const ScreenCell here = cell(c, r);
+            shown_[r - 1][c - 1] = here;
+            const wchar_t glyph[2] = {wchar_t(cp437ToUnicode(here.ch)), L'\0'};
+            attr_t attrs;
+            short pair;
+            cursesLook(here.attr, attrs, pair);
+            setcchar(&line[c - 1], glyph, attrs, pair, nullptr);
+        }
+        mvwadd_wchnstr(stdscr, r - 1, 0, line, ScreenColumns);
+    }
+    redrawAll_ = false;
+
+    int column, row;
+    hardwareCursor(column, row);
+    if (column >= 1 && column <= ScreenColumns && row >= 1 && row <= ScreenRows) {
+        wmove(stdscr, row - 1, column - 1);
+        curs_set(1);
+    } else {
+        curs_set(0);
+    }
+    if (bellPending_) {
+        beep();
+        bellPending_ = false;
+    }
+    wrefresh(stdscr);
+}
+
+void TerminalScreen::finish() {
+    if (!active_) return;
+    active_ = false;
+    // After a fatal signal the reset has gone out already; the library must not
+    // move the cursor about a second time.
+    if (!terminalResetDone()) {
+        endwin();
+        setTerminalResetSequence(STDOUT_FILENO, {});
+    }
+    restoreTerminal();
+    printLeftovers();
+}
+
+// The rows from the first to the last one with text, as plain lines.
+void TerminalScreen::printLeftovers() const {
+    int first = 1, last = ScreenRows;
+    while (first <= last && rowText(first).empty()) ++first;
+    while (last >= first && rowText(last).empty()) --last;
+    std::string text;
+    for (int r = first; r <= last; ++r) {
+        for (char c : rowText(r)) text += cp437Utf8(uint8_t(c));
+        text += '\n';
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace tarvo

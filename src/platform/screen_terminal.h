@@ -1,0 +1,53 @@
+// The full-screen display: the in-memory screen drawn in the terminal with
+// ncursesw. Code page 437 characters are shown as their Unicode glyphs, the
+// attribute byte as the 16 DOS foreground and 8 background colours (bright
+// foregrounds as bold where the terminal has only 8 colours, blinking where it
+// can blink). The hardware cursor is the terminal's cursor, hidden when placed
+// off the screen.
+//
+// Drawing is deferred: flush() sends the cells that changed since the last
+// time; writes and line ends redraw on their own at most every few hundredths
+// of a second, so a long non-stop listing costs a bounded number of redraws,
+// and the keyboard flushes before it waits for a key.
+//
+// Make it only after terminalLargeEnough() said yes. It takes the terminal over
+// (alternate screen, raw mode) and gives it back in finish(), in its destructor
+// or at exit, whichever comes first; whatever is still on the screen then (the
+// fault report, say) is printed as plain lines on the terminal's own screen, as
+// the PC left its last screen standing.
+#pragma once
+
+#include <chrono>
+
+#include "platform/screen_grid.h"
+
+namespace tarvo {
+
+class TerminalScreen : public GridScreen {
+public:
+    TerminalScreen();
+    ~TerminalScreen() override;
+    TerminalScreen(const TerminalScreen&) = delete;
+    TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+    void write(std::string_view text) override;
+    void lineEnd() override;
+    void bell() override;
+
+    void flush() override;
+    void flushIfDue() override;
+    void finish() override;
+
+private:
+    void draw();
+    void printLeftovers() const;
+
+    bool active_ = false;
+    bool bellPending_ = false;
+    bool redrawAll_ = true;
+    int shownWidth_ = 0, shownHeight_ = 0;
+    ScreenCell shown_[ScreenRows][ScreenColumns];
+    std::chrono::steady_clock::time_point lastDraw_{};
+};
+
+}  // namespace tarvo

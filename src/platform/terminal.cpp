@@ -1,0 +1,137 @@
+// The controlling terminal's size, input mode and restoration. (term.h defines
+// a macro for every terminfo capability, `columns` and `lines` among them, so
+// this file keeps away from such names.)
+#include "platform/terminal.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <curses.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace tarvo {
+
+namespace {
+
+// Plain data only: restoreTerminal may run inside a signal handler. Standard
+// input and standard output may each be a terminal (the keyboard sets the one,
+// the terminal library the other); each one's mode is remembered.
+struct RememberedMode {
+    int fd = -1;
+    termios mode;
+};
+RememberedMode remembered[2];
+std::atomic<int> rememberedCount{0};
+std::atomic<bool> rawInput{false};
+int rawFd = -1;
+
+const RememberedMode* modeOf(int fd) {
+    for (int i = 0; i < rememberedCount; ++i)
+        if (remembered[i].fd == fd) return &remembered[i];
+    return nullptr;
+}
+
+int resetFd = -1;
+char resetBytes[256];
+std::size_t resetLength = 0;
+std::atomic<bool> resetPending{false};
+std::atomic<bool> resetDone{false};
+
+int envNumber(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::atoi(value) : 0;
+}
+
+}  // namespace
+
+bool terminalLargeEnough(std::string& why) {
+    if (!isatty(STDOUT_FILENO)) {
+        why = "The menu needs a terminal on standard output (give a file name and an option word for a batch run).";
+        return false;
+    }
+    int status = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+        const char* term = std::getenv("TERM");
+        why = std::string("The terminal type \"") + (term ? term : "") + "\" (TERM) is not known.";
+        return false;
+    }
+    del_curterm(cur_term);
+    // An unknown size (0) is trusted: the terminal library will find out.
+    winsize size{};
+    int width = 0, height = 0;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+        width = size.ws_col;
+        height = size.ws_row;
+    }
+    if (width == 0) width = envNumber("COLUMNS");
+    if (height == 0) height = envNumber("LINES");
+    if ((width > 0 && width < 80) || (height > 0 && height < 25)) {
+        why = "The screen needs a terminal of at least 80 columns and 25 rows; this one has " +
+              std::to_string(width) + " columns and " + std::to_string(height) + " rows.";
+        return false;
+    }
+    return true;
+}
+
+void rememberTerminalModes(int fd) {
+    const int count = rememberedCount;
+    if (modeOf(fd) || count == 2 || !isatty(fd)) return;
+    if (tcgetattr(fd, &remembered[count].mode) != 0) return;
+    remembered[count].fd = fd;
+    rememberedCount = count + 1;
+    if (count == 0) std::atexit(restoreTerminal);
+}
+
+bool enterRawInput(int fd, bool keepSignals) {
+    rememberTerminalModes(fd);
+    const RememberedMode* original = modeOf(fd);
+    if (!original) return false;
+    termios raw = original->mode;
+    raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ECHONL | IEXTEN);
+    if (!keepSignals) raw.c_lflag &= ~tcflag_t(ISIG);
+    raw.c_iflag &= ~tcflag_t(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | INPCK);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    rawFd = fd;
+    rawInput = true;
+    return tcsetattr(fd, TCSANOW, &raw) == 0;
+}
+
+void leaveRawInput() {
+    if (!rawInput.exchange(false)) return;
+    if (const RememberedMode* original = modeOf(rawFd)) tcsetattr(rawFd, TCSANOW, &original->mode);
+}
+
+void setTerminalResetSequence(int fd, std::string_view bytes) {
+    resetPending = false;
+    resetLength = std::min(bytes.size(), sizeof resetBytes);
+    if (resetLength > 0) std::memcpy(resetBytes, bytes.data(), resetLength);
+    resetFd = fd;
+    resetDone = false;
+    resetPending = resetLength > 0;
+}
+
+void restoreTerminal() {
+    if (resetPending.exchange(false)) {
+        std::size_t done = 0;
+        while (done < resetLength) {
+            const ssize_t n = ::write(resetFd, resetBytes + done, resetLength - done);
+            if (n <= 0) break;
+            done += std::size_t(n);
+        }
+        resetDone = true;
+    }
+    // Every remembered mode is put back, raw input or not: full-screen drawing
+    // changes the mode through the terminal library as well.
+    rawInput = false;
+    const int count = rememberedCount;
+    for (int i = 0; i < count; ++i) tcsetattr(remembered[i].fd, TCSANOW, &remembered[i].mode);
+}
+
+bool terminalResetDone() { return resetDone; }
+
+}  // namespace tarvo

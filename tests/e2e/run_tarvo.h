@@ -1,0 +1,73 @@
+// Running the built programs end to end. A FixtureRun is a temporary working
+// directory, filled from tests/e2e/fixtures/<name>/input (or empty); run()
+// starts tarvo (or any program) in it with the given arguments, standard input
+// from /dev/null or from given bytes, and a time limit, and gives back the exit
+// code and everything written to standard output and standard error. The
+// files the run leaves are read back with read().
+//
+// Every run gets a fixed clock (TARVO_CLOCK, for page headings) and no printer
+// ports (TARVO_LPT1-3 unset) unless the test's environment says otherwise.
+//
+//   FixtureRun dir("examples");
+//   RunResult r = dir.run({"MAIN.PRG", "XM"});
+//   EXPECT_EQ(r.exitCode, 0);
+//   EXPECT_EQ(dir.read("MAIN.FLO"), expected);
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tarvo::e2e {
+
+struct RunResult {
+    int exitCode = -1;      // the exit code, or 128 + signal number
+    bool timedOut = false;  // killed at the time limit
+    std::string out;        // standard output
+    std::string err;        // standard error
+};
+
+struct RunSettings {
+    std::optional<std::string> input;  // standard input's bytes; none: /dev/null
+    // Environment changes: a value sets the variable, nullopt removes it.
+    std::vector<std::pair<std::string, std::optional<std::string>>> env;
+    int timeoutSeconds = 30;
+    // Standard output goes to this file (e.g. /dev/full) instead of being captured.
+    std::optional<std::string> outputTo;
+};
+
+// The source tree's folder of fixtures.
+std::string fixturesDirectory();
+// The fixed clock every run gets unless its settings change TARVO_CLOCK.
+constexpr const char* FixedClock = "1990-03-07 14:05:00";
+
+// Runs program with arguments in directory; never waits longer than the limit.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& directory, const RunSettings& settings = {});
+
+class FixtureRun {
+public:
+    // A copy of the source tree's folder named in fixtures/<fixture>/input_from
+    // (if any) with fixtures/<fixture>/input over it ("" for an empty directory).
+    explicit FixtureRun(std::string_view fixture = "");
+    ~FixtureRun();
+    FixtureRun(const FixtureRun&) = delete;
+    FixtureRun& operator=(const FixtureRun&) = delete;
+
+    const std::string& path() const { return path_; }
+    // tarvo (TARVO_BINARY) in this directory.
+    RunResult run(const std::vector<std::string>& arguments, const RunSettings& settings = {}) const;
+
+    bool exists(const std::string& name) const;
+    std::string read(const std::string& name) const;
+    void write(const std::string& name, const std::string& bytes) const;
+    // Every regular file under the directory, as relative paths, sorted.
+    std::vector<std::string> files() const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace tarvo::e2e

@@ -1,0 +1,2 @@
+* named in the module list
+x = 1

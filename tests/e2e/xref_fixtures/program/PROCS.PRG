@@ -1,0 +1,3 @@
+PROCEDURE Showit
+? "Shown", Total
+RETURN

@@ -1,0 +1,2 @@
+? myvar, zap, myfu, amount
+x = myfunc + za

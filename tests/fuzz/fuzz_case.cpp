@@ -1,0 +1,396 @@
+// Running and checking one fuzz case (see fuzz_case.h).
+#include "fuzz/fuzz_case.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <variant>
+
+#include "config/settings.h"
+#include "engine/text_routines.h"
+#include "output/file_names.h"
+#include "platform/keyboard_script.h"
+#include "platform/screen_grid.h"
+#include "run/analysis_run.h"
+#include "run/session.h"
+#include "xref/user_reserved.h"
+
+namespace fs = std::filesystem;
+
+namespace tarvo::fuzz {
+
+namespace {
+
+constexpr int KeyExtendedPrefix = 0;
+
+// Keys from the script are pressed only after a number of polls, so prompts
+// come up in the middle of a run. Like a user, it notes which prompts it
+// answered with a key that stops the run.
+class FuzzKeyboard : public ScriptKeyboard {
+public:
+    FuzzKeyboard(const GridScreen& screen, int delay) : screen_(screen), delay_(delay) {}
+
+    bool keyPressed() override {
+        if (delay_ > 0) --delay_;
+        announced_ = delay_ == 0 && ScriptKeyboard::keyPressed();
+        return announced_;
+    }
+    int readKey() override {
+        const bool waiting = !announced_ && !extendedPending_;
+        std::string prompt;
+        if (waiting) {
+            const TextWindow w = screen_.window();
+            prompt = screen_.rowText(w.top + screen_.whereY() - 1);
+        }
+        announced_ = false;
+        const int key = ScriptKeyboard::readKey();
+        extendedPending_ = key == KeyExtendedPrefix && !extendedPending_;
+        if (waiting && key != KeyExtendedPrefix && !quit && stopsRun(prompt, upperChar(char(key)))) {
+            quit = true;
+            quitInModule = inModule && inModule();
+        }
+        return key;
+    }
+
+    std::function<bool()> inModule;  // a module's source is being read
+    bool quit = false;          // a prompt was answered so that the run stops
+    bool quitInModule = false;  // ... while a module was being read
+
+private:
+    static bool stopsRun(const std::string& prompt, char key) {
+        const auto has = [&prompt](const char* text) { return prompt.find(text) != std::string::npos; };
+        if (has("[END OF ANALYSIS]")) return false;
+        if (has("DISK ERROR") || has("PRINTER NOT READY")) return true;
+        if (has("Abort processing?")) return key == 'Y' || key == 'Q';
+        if (has("Q to quit")) return key == 'Q' || key == char(KeyEsc);
+        return false;
+    }
+
+    const GridScreen& screen_;
+    int delay_;
+    bool announced_ = false;
+    bool extendedPending_ = false;
+};
+
+using Member = std::variant<char CaseSettings::*, int CaseSettings::*, bool CaseSettings::*,
+                            std::string CaseSettings::*>;
+struct Field {
+    const char* name;
+    Member member;
+};
+
+const Field Fields[] = {
+    {"destination", &CaseSettings::destination}, {"output", &CaseSettings::outputFileName},
+    {"switches", &CaseSettings::switches},       {"first", &CaseSettings::firstLine},
+    {"last", &CaseSettings::lastLine},           {"procedure", &CaseSettings::procedure},
+    {"interactive", &CaseSettings::interactive}, {"subdirectory", &CaseSettings::inSubdirectory},
+    {"printerFile", &CaseSettings::printerFile}, {"keys", &CaseSettings::keys},
+    {"keyDelay", &CaseSettings::keyDelay},       {"graphic", &CaseSettings::graphic},
+    {"truncate", &CaseSettings::truncate},       {"renumber", &CaseSettings::renumber},
+    {"clipper", &CaseSettings::clipper},         {"indent", &CaseSettings::indent},
+    {"fileWidth", &CaseSettings::fileWidth},     {"screenColumns", &CaseSettings::screenColumns},
+    {"screenLines", &CaseSettings::screenLines}, {"printerWidth", &CaseSettings::printerWidth},
+    {"leftMargin", &CaseSettings::leftMargin},   {"pageLines", &CaseSettings::pageLines},
+    {"reservedCase", &CaseSettings::reservedCase}, {"variableCase", &CaseSettings::variableCase},
+    {"heading", &CaseSettings::heading},
+};
+
+std::string escape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code > ' ' && code < 127 && c != '%') {
+            out += c;
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", code);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+std::string unescape(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += char(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The settings records as the case wants them, on top of the factory values.
+void applySettings(const CaseSettings& c) {
+    OptionDefaults& o = options();
+    const auto on = [&c](char letter) -> uint8_t { return c.switches.find(letter) != std::string::npos; };
+    o.destination = c.destination;
+    o.diagramming = on('D');
+    o.commentCondition = on('&');
+    o.suppressComments = on('*');
+    o.lineNumbers = on('L');
+    o.controlsOnly = on('C');
+    o.crossReference = on('X');
+    o.errorsOnly = on('E');
+    o.modules = on('M');
+    o.wordFixup = on('W');
+    o.nonStopScroll = on('N');
+    o.yourReservedWords = on('Y');
+    o.outputFileName.assign(c.outputFileName);
+    o.procedureToDisplay.assign(c.procedure);
+    o.firstLine = int16_t(c.firstLine);
+    o.lastLine = int16_t(c.lastLine);
+
+    Setup& st = setup();
+    st.stripPath = 1;  // called modules are looked for beside the program, never elsewhere
+    st.graphicDiagrams = c.graphic;
+    st.truncateLongLines = c.truncate;
+    st.newNumberForContinuation = c.renumber;
+    st.clipperDialect = c.clipper;
+    setIndentCount(c.indent);
+    st.fileWidth = int16_t(c.fileWidth);
+    st.screenColumns = int16_t(c.screenColumns);
+    st.screenLines = int16_t(c.screenLines);
+    st.printerWidth = int16_t(c.printerWidth);
+    st.leftMargin = int16_t(c.leftMargin);
+    st.printerPageLines = int16_t(c.pageLines);
+    st.reservedWordCase = c.reservedCase;
+    st.variableCase = c.variableCase;
+    st.reportHeading.assign(c.heading);
+}
+
+CaseSettings randomSettings(Rng& rng) {
+    CaseSettings c;
+    c.destination = rng.pick(std::vector<char>{'S', 'S', 'F', 'F', 'O', 'O', 'P'});
+    switch (c.destination) {
+    case 'F': c.outputFileName = rng.oneIn(4) ? "ALL.LST" : "*.FLO"; break;
+    case 'O': c.outputFileName = rng.oneIn(4) ? "*.PRN" : "MAIN.PRN"; break;
+    case 'P': c.printerFile = !rng.oneIn(4); break;
+    default: break;
+    }
+    for (char letter : std::string("D&*LCXEMWNY"))
+        if (rng.oneIn(letter == 'E' || letter == 'C' || letter == '*' ? 4 : 2)) c.switches += letter;
+    if (rng.oneIn(6)) {
+        c.firstLine = rng.pick(std::vector<int>{-5, 0, 1, 2, 10, 100, 32767});
+        c.lastLine = rng.pick(std::vector<int>{0, 1, 5, 10, 200, -1});
+    }
+    if (rng.oneIn(8)) c.procedure = rng.oneIn(4) ? "p5" : rng.pick(SourceGenerator::sectionNames());
+    c.interactive = rng.oneIn(3);
+    c.inSubdirectory = rng.oneIn(5);
+    if (rng.oneIn(3)) {
+        for (int n = rng.between(1, 6); n > 0; --n)
+            c.keys += rng.pick(std::vector<char>{' ', 'N', 'Q', 'Y', 'x', char(KeyEsc), char(KeyEsc), '\r', '\0'});
+        c.keyDelay = rng.below(4000);
+    }
+    if (rng.oneIn(3)) {
+        c.graphic = rng.oneIn(2);
+        c.truncate = rng.oneIn(2);
+        c.renumber = rng.oneIn(2);
+        c.clipper = rng.oneIn(3);
+        c.indent = rng.between(0, 9);
+        c.fileWidth = rng.pick(std::vector<int>{255, 80, 132, 60, 40, 20, 12, 5, 1, 0, 999});
+        c.screenColumns = rng.pick(std::vector<int>{80, 40, 132, 20, 10, 1, 0, 255, 999});
+        c.screenLines = rng.pick(std::vector<int>{25, 50, 10, 5, 4, 3, 1, 0, 99});
+        c.printerWidth = rng.pick(std::vector<int>{80, 132, 40, 20, 10, 0, 255, 999});
+        c.leftMargin = rng.pick(std::vector<int>{0, 5, 10, 40, 99});
+        c.pageLines = rng.pick(std::vector<int>{63, 20, 10, 5, 3, 2, 1, 0, 999});
+        c.reservedCase = rng.pick(std::vector<char>{'L', 'N', 'P', 'S', 'U', 'x'});
+        c.variableCase = rng.pick(std::vector<char>{'L', 'N', 'P', 'S', 'U', 'x'});
+        if (rng.oneIn(2)) {
+            static const std::vector<std::string> pieces = {"\\", "&V", "&S", "&P", "&M", "&D", "&T", "&", "&&",
+                                                            "Page ", "x", "                    ", "&Z"};
+            c.heading.clear();
+            for (int n = rng.between(0, 20); n > 0; --n) c.heading += rng.pick(pieces);
+        }
+    }
+    return c;
+}
+
+// Every line of an output file ends with CR LF, and CR and LF come only so.
+bool wellFormedLineEnds(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) return false;
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
+    }
+    return true;
+}
+
+// The files a per-module run leaves: a listing for each module it finished,
+// none for the module it was stopped in or the modules after it.
+void checkModuleFiles(const Session& s, const FuzzKeyboard& keyboard, const std::map<std::string, std::string>& inputs,
+                      std::vector<std::string>& problems) {
+    const ModuleState& m = s.modules;
+    std::map<std::string, int> uses;  // listing name (upper case) -> modules that give it
+    std::vector<std::string> names;
+    for (int n = 1; n <= m.ModuleCount; ++n) {
+        names.push_back(derivedFileName(m.entry(n), setup().programFileExtension.view()));
+        ++uses[UpperCase(names.back())];
+    }
+    for (int n = 1; n <= m.ModuleCount; ++n) {
+        const std::string& listing = names[std::size_t(n - 1)];
+        if (uses[UpperCase(listing)] != 1 || inputs.count(UpperCase(listing))) continue;
+        const bool finished = n < m.ModuleIndex || (n == m.ModuleIndex && !keyboard.quitInModule);
+        const bool expected = finished && FileExists(m.entry(n));
+        if (fileExists(listing) != expected)
+            problems.push_back("module " + std::to_string(n) + " (" + std::string(m.entry(n)) + "): listing " + listing +
+                               (expected ? " missing" : " left behind") + (keyboard.quit ? " after a quit" : ""));
+    }
+}
+
+}  // namespace
+
+FuzzCase randomCase(Rng& rng, const SourceGenerator& generator) {
+    FuzzCase c;
+    c.settings = randomSettings(rng);
+    c.files = generator.program(rng);
+    return c;
+}
+
+std::string writeSettings(const CaseSettings& settings) {
+    std::string text;
+    for (const Field& field : Fields) {
+        text += field.name;
+        text += '=';
+        std::visit(
+            [&](auto member) {
+                const auto& value = settings.*member;
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::string>) text += escape(value);
+                else if constexpr (std::is_same_v<T, char>) text += escape(std::string_view(&value, 1));
+                else text += std::to_string(int(value));
+            },
+            field.member);
+        text += '\n';
+    }
+    return text;
+}
+
+CaseSettings readSettings(const std::string& text) {
+    CaseSettings settings;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string name = line.substr(0, eq);
+        const std::string value = unescape(line.substr(eq + 1));
+        for (const Field& field : Fields) {
+            if (name != field.name) continue;
+            std::visit(
+                [&](auto member) {
+                    auto& target = settings.*member;
+                    using T = std::decay_t<decltype(target)>;
+                    if constexpr (std::is_same_v<T, std::string>) target = value;
+                    else if constexpr (std::is_same_v<T, char>) target = value.empty() ? ' ' : value[0];
+                    else target = T(std::atoi(value.c_str()));
+                },
+                field.member);
+        }
+    }
+    return settings;
+}
+
+FuzzCase loadCase(const std::string& directory) {
+    FuzzCase c;
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(directory))
+        if (entry.is_regular_file()) paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    for (const fs::path& path : paths) {
+        const std::string name = fs::relative(path, directory).string();
+        if (name == CaseFileName) c.settings = readSettings(readBytes(path));
+        else c.files.push_back({name, readBytes(path)});
+    }
+    return c;
+}
+
+std::vector<std::string> runCase(const FuzzCase& fuzzCase, const std::string& directory) {
+    const CaseSettings& c = fuzzCase.settings;
+    const OptionDefaults savedOptions = options();
+    const Setup savedSetup = setup();
+    std::vector<std::string> problems;
+
+    for (const auto& entry : fs::directory_iterator(directory)) fs::remove_all(entry.path());
+    const std::string sourceFolder = c.inSubdirectory ? "src/" : "";
+    std::map<std::string, std::string> inputs;  // upper-cased relative name -> bytes
+    for (const SourceFile& file : fuzzCase.files) {
+        // RESERVED and MODULES are read from the current directory.
+        const bool here = file.name == "RESERVED" || file.name == "MODULES";
+        const std::string name = (here ? "" : sourceFolder) + file.name;
+        writeBytes(fs::path(directory) / name, file.bytes);
+        inputs[UpperCase(name)] = file.bytes;
+    }
+    writeBytes(fs::path(directory) / CaseFileName, writeSettings(c));
+    const std::string printerFile = (fs::path(directory) / "LPT1.OUT").string();
+    if (c.printerFile) setenv("TARVO_LPT1", printerFile.c_str(), 1);
+    else unsetenv("TARVO_LPT1");
+
+    const fs::path before = fs::current_path();
+    fs::current_path(directory);
+    applySettings(c);
+    {
+        GridScreen screen;
+        FuzzKeyboard keyboard(screen, c.keyDelay);
+        keyboard.push(c.keys);
+        Session s(screen, keyboard);
+        keyboard.inModule = [&s] { return s.line.Source.isOpen(); };
+        s.run.CommandLineMode = !c.interactive;
+        s.run.InputFileName = sourceFolder + "MAIN.PRG";
+        s.run.SourceDirectory = std::string(DirectoryPart(s.run.InputFileName));
+        checkUserReservedFile(s);
+        if (s.xref.UserReservedFound) loadUserReservedWords(s);
+        applySettings(c);  // the RESERVED check may have switched Y on
+        analysisRun(s);
+
+        const TextWindow w = screen.window();
+        if (screen.whereX() < 1 || screen.whereX() > w.right - w.left + 2 || screen.whereY() < 1 ||
+            screen.whereY() > w.bottom - w.top + 1)
+            problems.push_back("cursor outside the window");
+        if (!s.run.SingleOutput && (c.destination == 'F' || c.destination == 'O'))
+            checkModuleFiles(s, keyboard, inputs, problems);
+        if (s.run.SingleOutput && (c.destination == 'F' || c.destination == 'O') &&
+            fileExists(c.outputFileName) == keyboard.quitInModule)
+            problems.push_back("output file " + c.outputFileName +
+                               (keyboard.quitInModule ? " left behind after a quit" : " missing"));
+    }
+    fs::current_path(before);
+    unsetenv("TARVO_LPT1");
+    options() = savedOptions;
+    setup() = savedSetup;
+
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = fs::relative(entry.path(), directory).string();
+        if (name == CaseFileName) continue;
+        const std::string bytes = readBytes(entry.path());
+        if (const auto input = inputs.find(UpperCase(name)); input != inputs.end()) {
+            if (bytes != input->second) problems.push_back("input file " + name + " was changed");
+        } else if (!wellFormedLineEnds(bytes)) {
+            problems.push_back("output file " + name + " has a line end other than CR LF");
+        }
+    }
+    for (const auto& [name, bytes] : inputs)
+        if (!fs::exists(fs::path(directory) / name)) problems.push_back("input file " + name + " was removed");
+    return problems;
+}
+
+}  // namespace tarvo::fuzz

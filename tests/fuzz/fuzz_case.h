@@ -1,0 +1,75 @@
+// One fuzz case: a generated program, the options and settings of its run,
+// and the keys a user presses during it. A case runs the whole analysis run
+// in-process (module pass over every module, line loop, cross-references,
+// contents) on a fresh Session with a headless screen and a scripted
+// keyboard, in a directory of its own, and then checks what must hold
+// whatever the input: the run ends, the input files are unchanged, every
+// output file has CR LF line ends, and the output files are there exactly for
+// the modules the run finished (a quit module leaves none behind).
+//
+// A case is written into its run directory as the file FUZZCASE next to its
+// sources before it runs, so that a crash leaves a complete, replayable case
+// behind; the regression fixtures under tests/fuzz/regressions are such
+// directories.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_source.h"
+
+namespace tarvo::fuzz {
+
+struct CaseSettings {
+    // Options.
+    char destination = 'S';
+    std::string outputFileName = "(screen)";
+    std::string switches;  // the option letters switched on: D & * L C X E M W N Y
+    int firstLine = 1;
+    int lastLine = 0;
+    std::string procedure;
+    // The run.
+    bool interactive = false;  // else command-line mode
+    bool inSubdirectory = false;  // the program lies in src/ and is named src/MAIN.PRG
+    bool printerFile = false;  // TARVO_LPT1 names a file in the run directory
+    std::string keys;          // pressed during the run
+    int keyDelay = 0;          // keyboard polls before the first key is pressed
+    // Setup.
+    bool graphic = true;
+    bool truncate = false;
+    bool renumber = false;
+    bool clipper = false;
+    int indent = 3;
+    int fileWidth = 255;
+    int screenColumns = 80;
+    int screenLines = 25;
+    int printerWidth = 80;
+    int leftMargin = 0;
+    int pageLines = 63;
+    char reservedCase = 'U';
+    char variableCase = 'P';
+    std::string heading = "\\Tarvo v&V                  &S                 Page &P\\Module:  &M\\";
+};
+
+struct FuzzCase {
+    CaseSettings settings;
+    std::vector<SourceFile> files;
+};
+
+constexpr const char* CaseFileName = "FUZZCASE";
+
+FuzzCase randomCase(Rng& rng, const SourceGenerator& generator);
+
+// The settings as "name=value" lines; bytes outside '!'..'~' and '%' are
+// written as %XX. readSettings ignores names it does not know.
+std::string writeSettings(const CaseSettings& settings);
+CaseSettings readSettings(const std::string& text);
+// A case directory: FUZZCASE and every other regular file as a source.
+FuzzCase loadCase(const std::string& directory);
+
+// Writes the case into directory (emptied first), runs it there with the
+// current directory changed to it, and returns what went wrong (nothing
+// when all is well). The settings records are restored afterwards.
+std::vector<std::string> runCase(const FuzzCase& fuzzCase, const std::string& directory);
+
+}  // namespace tarvo::fuzz
