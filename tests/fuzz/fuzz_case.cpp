@@ -52,14 +52,13 @@ public:
         extendedPending_ = key == KeyExtendedPrefix && !extendedPending_;
         if (waiting && key != KeyExtendedPrefix && !quit && stopsRun(prompt, upperChar(char(key)))) {
             quit = true;
-            quitInModule = inModule && inModule();
+            if (onQuit) onQuit();
         }
         return key;
     }
 
-    std::function<bool()> inModule;  // a module's source is being read
-    bool quit = false;          // a prompt was answered so that the run stops
-    bool quitInModule = false;  // ... while a module was being read
+    bool quit = false;              // a prompt was answered so that the run stops
+    std::function<void()> onQuit;  // notes where the run was then
 
 private:
     static bool stopsRun(const std::string& prompt, char key) {
@@ -235,9 +234,23 @@ bool wellFormedLineEnds(const std::string& bytes) {
     return true;
 }
 
+// Where a run was when the user stopped it.
+struct QuitPoint {
+    bool quit = false;
+    bool inModule = false;   // a module's source was being read
+    int module = 0;          // ModuleIndex then
+    bool afterPass = false;  // the global cross-reference or the contents were being written
+};
+
+QuitPoint quitPoint(const Session& s) {
+    const std::string_view listing = s.output.listingName;
+    return {true, s.line.Source.isOpen(), s.modules.ModuleIndex,
+            listing.ends_with(".GBL") || listing.ends_with(".TOC")};
+}
+
 // The files a per-module run leaves: a listing for each module it finished,
 // none for the module it was stopped in or the modules after it.
-void checkModuleFiles(const Session& s, const FuzzKeyboard& keyboard, const std::map<std::string, std::string>& inputs,
+void checkModuleFiles(const Session& s, const QuitPoint& stop, const std::map<std::string, SourceFile>& inputs,
                       std::vector<std::string>& problems) {
     const ModuleState& m = s.modules;
     std::map<std::string, int> uses;  // listing name (upper case) -> modules that give it
@@ -249,11 +262,12 @@ void checkModuleFiles(const Session& s, const FuzzKeyboard& keyboard, const std:
     for (int n = 1; n <= m.ModuleCount; ++n) {
         const std::string& listing = names[std::size_t(n - 1)];
         if (uses[UpperCase(listing)] != 1 || inputs.count(UpperCase(listing))) continue;
-        const bool finished = n < m.ModuleIndex || (n == m.ModuleIndex && !keyboard.quitInModule);
+        const bool finished = !stop.quit || stop.afterPass || n < stop.module || (n == stop.module && !stop.inModule);
         const bool expected = finished && FileExists(m.entry(n));
-        if (fileExists(listing) != expected)
-            problems.push_back("module " + std::to_string(n) + " (" + std::string(m.entry(n)) + "): listing " + listing +
-                               (expected ? " missing" : " left behind") + (keyboard.quit ? " after a quit" : ""));
+        if (FileExists(listing) != expected)
+            problems.push_back("module " + std::to_string(n) + " (" + std::string(m.entry(n)) + "): listing " +
+                               listing + (expected ? " missing" : " left behind") +
+                               (stop.quit ? " after a quit in module " + std::to_string(stop.module) : ""));
     }
 }
 
@@ -323,21 +337,22 @@ FuzzCase loadCase(const std::string& directory) {
     return c;
 }
 
-std::vector<std::string> runCase(const FuzzCase& fuzzCase, const std::string& directory) {
+CaseResult runCase(const FuzzCase& fuzzCase, const std::string& directory) {
     const CaseSettings& c = fuzzCase.settings;
     const OptionDefaults savedOptions = options();
     const Setup savedSetup = setup();
-    std::vector<std::string> problems;
+    CaseResult result;
+    std::vector<std::string>& problems = result.problems;
 
     for (const auto& entry : fs::directory_iterator(directory)) fs::remove_all(entry.path());
     const std::string sourceFolder = c.inSubdirectory ? "src/" : "";
-    std::map<std::string, std::string> inputs;  // upper-cased relative name -> bytes
+    std::map<std::string, SourceFile> inputs;  // upper-cased relative name -> the file as written
     for (const SourceFile& file : fuzzCase.files) {
         // RESERVED and MODULES are read from the current directory.
         const bool here = file.name == "RESERVED" || file.name == "MODULES";
         const std::string name = (here ? "" : sourceFolder) + file.name;
         writeBytes(fs::path(directory) / name, file.bytes);
-        inputs[UpperCase(name)] = file.bytes;
+        inputs[UpperCase(name)] = {name, file.bytes};
     }
     writeBytes(fs::path(directory) / CaseFileName, writeSettings(c));
     const std::string printerFile = (fs::path(directory) / "LPT1.OUT").string();
@@ -352,7 +367,8 @@ std::vector<std::string> runCase(const FuzzCase& fuzzCase, const std::string& di
         FuzzKeyboard keyboard(screen, c.keyDelay);
         keyboard.push(c.keys);
         Session s(screen, keyboard);
-        keyboard.inModule = [&s] { return s.line.Source.isOpen(); };
+        QuitPoint stop;
+        keyboard.onQuit = [&] { stop = quitPoint(s); };
         s.run.CommandLineMode = !c.interactive;
         s.run.InputFileName = sourceFolder + "MAIN.PRG";
         s.run.SourceDirectory = std::string(DirectoryPart(s.run.InputFileName));
@@ -366,11 +382,12 @@ std::vector<std::string> runCase(const FuzzCase& fuzzCase, const std::string& di
             screen.whereY() > w.bottom - w.top + 1)
             problems.push_back("cursor outside the window");
         if (!s.run.SingleOutput && (c.destination == 'F' || c.destination == 'O'))
-            checkModuleFiles(s, keyboard, inputs, problems);
+            checkModuleFiles(s, stop, inputs, problems);
         if (s.run.SingleOutput && (c.destination == 'F' || c.destination == 'O') &&
-            fileExists(c.outputFileName) == keyboard.quitInModule)
+            FileExists(c.outputFileName) == stop.inModule)
             problems.push_back("output file " + c.outputFileName +
-                               (keyboard.quitInModule ? " left behind after a quit" : " missing"));
+                               (stop.inModule ? " left behind after a quit" : " missing"));
+        result.quit = stop.quit;
     }
     fs::current_path(before);
     unsetenv("TARVO_LPT1");
@@ -383,14 +400,14 @@ std::vector<std::string> runCase(const FuzzCase& fuzzCase, const std::string& di
         if (name == CaseFileName) continue;
         const std::string bytes = readBytes(entry.path());
         if (const auto input = inputs.find(UpperCase(name)); input != inputs.end()) {
-            if (bytes != input->second) problems.push_back("input file " + name + " was changed");
+            if (bytes != input->second.bytes) problems.push_back("input file " + name + " was changed");
         } else if (!wellFormedLineEnds(bytes)) {
             problems.push_back("output file " + name + " has a line end other than CR LF");
         }
     }
-    for (const auto& [name, bytes] : inputs)
-        if (!fs::exists(fs::path(directory) / name)) problems.push_back("input file " + name + " was removed");
-    return problems;
+    for (const auto& [key, file] : inputs)
+        if (!fs::exists(fs::path(directory) / file.name)) problems.push_back("input file " + file.name + " was removed");
+    return result;
 }
 
 }  // namespace tarvo::fuzz

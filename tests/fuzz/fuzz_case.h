@@ -67,9 +67,14 @@ CaseSettings readSettings(const std::string& text);
 // A case directory: FUZZCASE and every other regular file as a source.
 FuzzCase loadCase(const std::string& directory);
 
-// Writes the case into directory (emptied first), runs it there with the
-// current directory changed to it, and returns what went wrong (nothing
-// when all is well). The settings records are restored afterwards.
-std::vector<std::string> runCase(const FuzzCase& fuzzCase, const std::string& directory);
+struct CaseResult {
+    std::vector<std::string> problems;  // what went wrong; empty when all is well
+    bool quit = false;                  // the keys stopped the run
+};
+
+// Writes the case into directory (emptied first) and runs it there with the
+// current directory changed to it. The settings records are restored
+// afterwards.
+CaseResult runCase(const FuzzCase& fuzzCase, const std::string& directory);
 
 }  // namespace tarvo::fuzz

@@ -253,8 +253,9 @@ std::vector<SourceFile> SourceGenerator::program(Rng& rng) const {
     if (rng.oneIn(30)) files.front().bytes.clear();  // an empty main program
     // Some of the called modules exist, in the case of their names the
     // program does not use; two of them may call each other.
-    for (const std::string& name : {"SUB1", "SUB2", "LIB", "M7", "M300"}) {
+    for (const char* called : {"SUB1", "SUB2", "LIB", "M7", "M300"}) {
         if (!rng.oneIn(3)) continue;
+        const std::string name = called;
         std::vector<std::string> lines = moduleLines(rng, name);
         if (rng.oneIn(3)) lines.push_back(name == "SUB1" ? "DO SUB2" : "DO SUB1");
         std::string file = rng.oneIn(3) ? name + ".PRG" : std::string(1, char(name[0] + 32)) + name.substr(1) + ".prg";

@@ -94,7 +94,7 @@ TEST(LineLoopFuzz, RandomAndMutatedProgramsRunCleanly) {
 
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + std::chrono::duration<double>(seconds);
-    uint64_t cases = 0, lines = 0;
+    uint64_t cases = 0, lines = 0, quits = 0;
     int failures = 0;
     for (uint64_t n = single ? only : 0; single ? n == only : std::chrono::steady_clock::now() < deadline; ++n) {
         Rng rng = caseRng(seed, n);
@@ -104,20 +104,22 @@ TEST(LineLoopFuzz, RandomAndMutatedProgramsRunCleanly) {
                       (unsigned long long)n, (unsigned long long)seed, (unsigned long long)seed,
                       (unsigned long long)n, dir.path().c_str());
         alarm(HangSeconds);
-        const std::vector<std::string> problems = runCase(fuzzCase, dir.path());
+        const CaseResult result = runCase(fuzzCase, dir.path());
         alarm(0);
         ++cases;
+        quits += result.quit;
         lines += sourceLines(fuzzCase);
         if (single) std::cerr << "fuzz: case kept in " << keepCase(dir.path(), seed, n) << "\n";
-        if (problems.empty()) continue;
+        if (result.problems.empty()) continue;
         std::string list;
-        for (const std::string& problem : problems) list += "\n  " + problem;
+        for (const std::string& problem : result.problems) list += "\n  " + problem;
         ADD_FAILURE() << caseBanner << "kept in " << keepCase(dir.path(), seed, n) << list;
         if (++failures == 5) break;
     }
     removeEndHandler(reportCase);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cerr << "fuzz: " << cases << " cases, " << lines << " source lines in " << took << " s\n";
+    std::cerr << "fuzz: " << cases << " cases (" << quits << " stopped by a key), " << lines << " source lines in "
+              << took << " s\n";
 }
 
 // Every case that once went wrong, kept as a directory under regressions/.
@@ -129,8 +131,8 @@ TEST(LineLoopFuzz, RegressionCasesRunCleanly) {
     for (const auto& entry : fs::directory_iterator(folder, ignored)) {
         if (!fs::exists(entry.path() / CaseFileName)) continue;
         SCOPED_TRACE(entry.path().filename().string());
-        const std::vector<std::string> problems = runCase(loadCase(entry.path().string()), dir.path());
-        for (const std::string& problem : problems) ADD_FAILURE() << problem;
+        for (const std::string& problem : runCase(loadCase(entry.path().string()), dir.path()).problems)
+            ADD_FAILURE() << problem;
         ++replayed;
     }
     EXPECT_GT(replayed, 0);
