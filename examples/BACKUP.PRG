@@ -12,6 +12,5 @@ DO WHILE mstart <= LEN(mfiles)
    COPY TO A:&mfile
    USE
    mstart = mstart + mend
-ENDDO
 ? "Backup complete."
 QUIT

@@ -23,7 +23,9 @@ SET ORDER TO 1
 DECLARE aitem[9], aqty[9], aprice[9]
 mcount = 0
 mtotal = 0.00
-FOR i = 1 TO 9
+i = 0
+DO WHILE i < 9
+   i = i + 1
    aitem[i] = SPACE(20)
    aqty[i] = 0
    aprice[i] = 0.00
@@ -41,7 +43,7 @@ FOR i = 1 TO 9
    ENDIF
    mcount = mcount + 1
    mtotal = mtotal + aqty[i] * aprice[i]
-NEXT
+ENDDO
 mtax = ROUND(mtotal * mtaxrate, 2)
 @ 17,30 SAY "Subtotal " + STR(mtotal, 10, 2)
 @ 18,30 SAY "Tax      " + STR(mtax, 10, 2)

@@ -1,5 +1,5 @@
 * MAIN.PRG -- Harbour Supply order entry, main menu
-* Runs under dBASE III PLUS; compiles with Clipper Summer '87.
+* Written for dBASE III PLUS; also runs under FoxPro.
 * Author: R. Lindqvist, March 1990
 SET TALK OFF
 SET BELL OFF

@@ -50,7 +50,8 @@ bool askProgramFile(Session& s, std::string& name) {
     s.screen.write("Name of file to modify (include path):");
     for (;;) {
         int key;
-        editField(s, 1, 40, 0x07, FileNameWidth, TrimmedField, name, UpperMode, fileNameChars(), key, true);
+        editField(s, 1, 40, 0x07, FileNameWidth, TrimmedField, name, UpperMode, fileNameChars(),
+                  key, true);
         if (key == KeyEsc) {
             clearScreen(s);
             return false;
@@ -89,19 +90,30 @@ int configurationDialogue(Session& s) {
     int choice;
     do {
         clearScreen(s);
-        for (std::string_view line : {"Tarvo v3.0 Configuration", "1 - Configure Miscellaneous settings",
-                                      "2 - Install colors", "3 - Change printer setup sequence",
-                                      "4 - Change printer reset sequence", "5 - Quit & Save", "0 - Quit with No Save"}) {
+        for (std::string_view line :
+             {"Tarvo v3.0 Configuration", "1 - Configure Miscellaneous settings",
+              "2 - Install colors", "3 - Change printer setup sequence",
+              "4 - Change printer reset sequence", "5 - Quit & Save", "0 - Quit with No Save"}) {
             writeLine(s, line);
             writeLine(s, "");
         }
         s.screen.write("         Your Choice: ");
         choice = readMenuChoice(s);
         switch (choice) {
-        case '1': miscSettingsForm(s); break;
-        case '2': colourForm(s); break;
-        case '3': printerSequenceScreen(s, "ENTER THE PRINTER SETUP SEQUENCE", setup().printerSetupSequence); break;
-        case '4': printerSequenceScreen(s, "ENTER THE PRINTER RESET SEQUENCE", setup().printerResetSequence); break;
+            case '1':
+                miscSettingsForm(s);
+                break;
+            case '2':
+                colourForm(s);
+                break;
+            case '3':
+                printerSequenceScreen(s, "ENTER THE PRINTER SETUP SEQUENCE",
+                                      setup().printerSetupSequence);
+                break;
+            case '4':
+                printerSequenceScreen(s, "ENTER THE PRINTER RESET SEQUENCE",
+                                      setup().printerResetSequence);
+                break;
         }
         s.screen.setWindow({});
     } while (choice != '5' && choice != '0');
@@ -119,57 +131,80 @@ int configurationDialogue(Session& s) {
     return 1;
 }
 
-void runConfigurationProgram(Session& s) { endProgram(configurationDialogue(s)); }
+void runConfigurationProgram(Session& s) {
+    endProgram(configurationDialogue(s));
+}
 
 void miscSettingsForm(Session& s) {
     Setup& su = setup();
     const std::vector<SettingField> fields = {
-        {1, 1, 'U', caseLetters(), "Reserved words case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)",
+        {1, 1, 'U', caseLetters(),
+         "Reserved words case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)",
          LetterSetting{&su.reservedWordCase}},
-        {2, 1, 'U', caseLetters(), "Variables case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)",
+        {2, 1, 'U', caseLetters(),
+         "Variables case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)",
          LetterSetting{&su.variableCase}},
         {3, 1, 'N', digits(), "Number of spaces to use for indentation", IndentSetting{}},
-        {4, 1, 'U', diagramLetters(), "Graphic or Text diagrams for source code (G = Graphics, T = Text)",
+        {4, 1, 'U', diagramLetters(),
+         "Graphic or Text diagrams for source code (G = Graphics, T = Text)",
          DiagramSetting{&su.graphicDiagrams}},
-        {5, 1, 'U', yesNoLetters(), "Truncate long lines or use continuation character to display entire lines",
+        {5, 1, 'U', yesNoLetters(),
+         "Truncate long lines or use continuation character to display entire lines",
          YesNoSetting{&su.truncateLongLines}},
-        {6, 1, 'U', yesNoLetters(), "Number continuation lines with same number as original line, or use new number",
+        {6, 1, 'U', yesNoLetters(),
+         "Number continuation lines with same number as original line, or use new number",
          YesNoSetting{&su.newNumberForContinuation}},
         {7, 1, 'U', yesNoLetters(), "Tarvo must know if you are using Clipper (any version)",
          YesNoSetting{&su.clipperDialect}},
-        {8, 3, 'U', extensionChars(), "Default extension for dBASE modules", TextSetting{&su.moduleExtension}},
+        {8, 3, 'U', extensionChars(), "Default extension for dBASE modules",
+         TextSetting{&su.moduleExtension}},
         {9, 3, 'U', extensionChars(), "Default extension for generated program files",
          TextSetting{&su.programFileExtension}},
         {10, 3, 'U', extensionChars(), "Default extension for generated cross-reference files",
          TextSetting{&su.xrefExtension}},
         {11, 3, 'U', extensionChars(), "Default extension for output printer-style files",
          TextSetting{&su.printStyleExtension}},
-        {12, 1, 'U', yesNoLetters(), "Strip drive and path from filenames?", YesNoSetting{&su.stripPath}},
-        {13, 2, 'N', digits(), "Number of lines to display to screen before pausing", NumberSetting{offsetof(Setup, screenLines)}},
-        {14, 3, 'N', digits(), "Width of screen so that text will wrap properly", NumberSetting{offsetof(Setup, screenColumns)}},
+        {12, 1, 'U', yesNoLetters(), "Strip drive and path from filenames?",
+         YesNoSetting{&su.stripPath}},
+        {13, 2, 'N', digits(), "Number of lines to display to screen before pausing",
+         NumberSetting{offsetof(Setup, screenLines)}},
+        {14, 3, 'N', digits(), "Width of screen so that text will wrap properly",
+         NumberSetting{offsetof(Setup, screenColumns)}},
         {15, 3, 'N', digits(), "Number of lines to print before emitting formfeed",
          NumberSetting{offsetof(Setup, printerPageLines)}},
-        {16, 3, 'N', digits(), "Character width of printer", NumberSetting{offsetof(Setup, printerWidth)}},
+        {16, 3, 'N', digits(), "Character width of printer",
+         NumberSetting{offsetof(Setup, printerWidth)}},
         {17, 2, 'N', digits(), "Left margin for printer output and printer-style to file output",
          NumberSetting{offsetof(Setup, leftMargin)}},
         {18, 3, 'N', digits(), "Width to which output should be formatted when sent to file",
          NumberSetting{offsetof(Setup, fileWidth)}},
         {19, 1, 'U', portDigits(), "Default printer port to use when output to printer is on",
          LetterSetting{&su.printerPort}},
-        {20, 1, 'U', yesNoLetters(), "Each module can be started on its own page, or continued on a used page",
+        {20, 1, 'U', yesNoLetters(),
+         "Each module can be started on its own page, or continued on a used page",
          YesNoSetting{&su.formFeedEachModule}},
     };
     static constexpr std::string_view prompts[] = {
-        "Case for Reserved Words when clean-up is on  : ", "Case for Variables when clean-up is on       : ",
-        "Number of spaces to use for indentation      : ", "(G)raphic or (T)ext screen flow diagrams     : ",
-        "Truncate lines longer than specified width   : ", "Use new line number for continuation lines   : ",
-        "Are you using Clipper (any version)          : ", "Default extension for dBASE program files    : ",
-        "Default extension for Tarvo program files    : ", "Default extension for Tarvo X-Reference files: ",
-        "Default extension for Tarvo print-style files: ", "Strip drive and path from filenames          : ",
-        "Number of lines to display per output screen : ", "Number of columns across output screen       : ",
-        "Number of lines per page on your printer     : ", "Column width of your printer                 : ",
-        "Left margin for printer output               : ", "Number of characters per line for file output: ",
-        "Default printer port                         : ", "Issue a formfeed after each module           : ",
+        "Case for Reserved Words when clean-up is on  : ",
+        "Case for Variables when clean-up is on       : ",
+        "Number of spaces to use for indentation      : ",
+        "(G)raphic or (T)ext screen flow diagrams     : ",
+        "Truncate lines longer than specified width   : ",
+        "Use new line number for continuation lines   : ",
+        "Are you using Clipper (any version)          : ",
+        "Default extension for dBASE program files    : ",
+        "Default extension for Tarvo program files    : ",
+        "Default extension for Tarvo X-Reference files: ",
+        "Default extension for Tarvo print-style files: ",
+        "Strip drive and path from filenames          : ",
+        "Number of lines to display per output screen : ",
+        "Number of columns across output screen       : ",
+        "Number of lines per page on your printer     : ",
+        "Column width of your printer                 : ",
+        "Left margin for printer output               : ",
+        "Number of characters per line for file output: ",
+        "Default printer port                         : ",
+        "Issue a formfeed after each module           : ",
         "Report heading for printer reports:",
     };
     constexpr int HeadingWidth = 80, HeadingLines = 3, FirstHeadingRow = 22;
@@ -182,15 +217,17 @@ void miscSettingsForm(Session& s) {
     for (size_t i = 0; i < fields.size(); ++i) {
         const SettingField& f = fields[i];
         texts[i] = shownSetting(f.binding);
-        defineField(s, 47, f.row, f.width, TrimmedField, texts[i], f.mode, f.allowed, HelpRow, f.help);
+        defineField(s, 47, f.row, f.width, TrimmedField, texts[i], f.mode, f.allowed, HelpRow,
+                    f.help);
     }
     std::string_view heading = su.reportHeading.view();
     std::array<std::string, HeadingLines> headingLines;
     for (int line = 0; line < HeadingLines; ++line) {
         size_t from = size_t(line * HeadingWidth);
-        headingLines[size_t(line)] = from < heading.size() ? std::string(heading.substr(from, HeadingWidth)) : "";
-        defineField(s, 1, FirstHeadingRow + line, HeadingWidth, TrimmedField, headingLines[size_t(line)], LiteralMode,
-                    headingChars(), HelpRow,
+        headingLines[size_t(line)] =
+            from < heading.size() ? std::string(heading.substr(from, HeadingWidth)) : "";
+        defineField(s, 1, FirstHeadingRow + line, HeadingWidth, TrimmedField,
+                    headingLines[size_t(line)], LiteralMode, headingChars(), HelpRow,
                     "\\=newline,&P=page,&V=ver,&S=system,&D=date,&T=time,&M=module,&F=path+file");
     }
     showFields(s);
@@ -211,9 +248,10 @@ void miscSettingsForm(Session& s) {
 
 void colourForm(Session& s) {
     static constexpr std::string_view letters = "ABCDEFGHIJKLMNOP";
-    static constexpr std::string_view labels[] = {"Source line",    "Line Numbers",     "Error Messages",
-                                                  "Diagramming",    "Footer Message",   "Selected Options",
-                                                  "Un-Selected Options", "Window Color", "Window Titles"};
+    static constexpr std::string_view labels[] = {
+        "Source line",         "Line Numbers",   "Error Messages",
+        "Diagramming",         "Footer Message", "Selected Options",
+        "Un-Selected Options", "Window Color",   "Window Titles"};
     constexpr int FirstRow = 4, ForegroundColumn = 33, BackgroundColumn = 46, SampleColumn = 55;
     Setup& su = setup();
     uint8_t* colours[] = {&su.sourceLineColor, &su.lineNumberColor, &su.errorColor,
@@ -246,10 +284,10 @@ void colourForm(Session& s) {
     for (int i = 0; i < Count; ++i) {
         texts[size_t(2 * i)] = std::string(1, letters[*colours[i] & 0x0F]);
         texts[size_t(2 * i + 1)] = std::string(1, letters[*colours[i] >> 4]);
-        defineField(s, ForegroundColumn, FirstRow + i, 1, TrimmedField, texts[size_t(2 * i)], UpperMode,
-                    charRange('A', 'P'), 0, "");
-        defineField(s, BackgroundColumn, FirstRow + i, 1, TrimmedField, texts[size_t(2 * i + 1)], UpperMode,
-                    charRange('A', 'H'), 0, "");
+        defineField(s, ForegroundColumn, FirstRow + i, 1, TrimmedField, texts[size_t(2 * i)],
+                    UpperMode, charRange('A', 'P'), 0, "");
+        defineField(s, BackgroundColumn, FirstRow + i, 1, TrimmedField, texts[size_t(2 * i + 1)],
+                    UpperMode, charRange('A', 'H'), 0, "");
     }
     showFields(s);
     int key;
@@ -269,11 +307,12 @@ void colourForm(Session& s) {
 
 void printerCodeEntry(Session& s, PString& sequence) {
     writeLine(s, "");
-    for (std::string_view line : {"Enter alpha-numeric characters directly from the keyboard.",
-                                  "For example, to send the letter 'A' to the printer, type 'A'.", "",
-                                  "To send a control code, type '#' and then the ascii equivalent for the code.",
-                                  "For example, to enter ESCape type '#' and then '27'.", "",
-                                  "Press ESC to save printer codes and return to configuration menu"})
+    for (std::string_view line :
+         {"Enter alpha-numeric characters directly from the keyboard.",
+          "For example, to send the letter 'A' to the printer, type 'A'.", "",
+          "To send a control code, type '#' and then the ascii equivalent for the code.",
+          "For example, to enter ESCape type '#' and then '27'.", "",
+          "Press ESC to save printer codes and return to configuration menu"})
         writeLine(s, line);
     s.screen.setWindow({1, 11, ScreenColumns, ScreenRows});
     std::string codes;
@@ -283,15 +322,15 @@ void printerCodeEntry(Session& s, PString& sequence) {
         s.screen.write("Print code #" + IntToText(n, 2) + ":");
         std::string entry;
         int key;
-        editField(s, s.screen.whereY(), s.screen.whereX(), 0x07, 1, TrimmedField, entry, LiteralMode, headingChars(),
-                  key, true);
+        editField(s, s.screen.whereY(), s.screen.whereX(), 0x07, 1, TrimmedField, entry,
+                  LiteralMode, headingChars(), key, true);
         if (key == KeyEsc) break;
         // An empty entry adds nothing and asks for the same code again.
         if (entry.empty()) continue;
         if (entry == "#") {
             std::string number = "  ";
-            editField(s, s.screen.whereY(), s.screen.whereX(), 0x07, 3, TrimmedField, number, NumericMode, digits(),
-                      key, true);
+            editField(s, s.screen.whereY(), s.screen.whereX(), 0x07, 3, TrimmedField, number,
+                      NumericMode, digits(), key, true);
             // Esc while the number is typed ends the entry without this code.
             if (key == KeyEsc) break;
             codes += char(fieldNumber(number) % 256);
@@ -307,21 +346,27 @@ void configPanel(Session& s, bool editing) {
     Setup& su = setup();
     const std::vector<SettingField> fields = {
         {7, 1, 'N', digits(), "Number of spaces to use for indentation", IndentSetting{}},
-        {8, 1, 'U', diagramLetters(), "Graphic or Text diagrams for source code (G = Graphics, T = Text)",
+        {8, 1, 'U', diagramLetters(),
+         "Graphic or Text diagrams for source code (G = Graphics, T = Text)",
          DiagramSetting{&su.graphicDiagrams}},
-        {9, 1, 'U', caseLetters(), "Reserved words case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)",
+        {9, 1, 'U', caseLetters(),
+         "Reserved words case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)",
          LetterSetting{&su.reservedWordCase}},
-        {10, 1, 'U', caseLetters(), "Variables case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)",
+        {10, 1, 'U', caseLetters(),
+         "Variables case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)",
          LetterSetting{&su.variableCase}},
         {11, 1, 'U', portDigits(), "Default printer port to use when output to printer is on",
          LetterSetting{&su.printerPort}},
-        {12, 2, 'N', digits(), "Number of lines to display to screen before pausing", NumberSetting{offsetof(Setup, screenLines)}},
+        {12, 2, 'N', digits(), "Number of lines to display to screen before pausing",
+         NumberSetting{offsetof(Setup, screenLines)}},
         {13, 3, 'N', digits(), "Number of lines to print before emitting formfeed",
          NumberSetting{offsetof(Setup, printerPageLines)}},
-        {14, 3, 'N', digits(), "Character width of printer", NumberSetting{offsetof(Setup, printerWidth)}},
+        {14, 3, 'N', digits(), "Character width of printer",
+         NumberSetting{offsetof(Setup, printerWidth)}},
         {15, 3, 'N', digits(), "Width to which output should be formatted when sent to file",
          NumberSetting{offsetof(Setup, fileWidth)}},
-        {16, 3, 'U', extensionChars(), "Default extension for dBASE modules", TextSetting{&su.moduleExtension}},
+        {16, 3, 'U', extensionChars(), "Default extension for dBASE modules",
+         TextSetting{&su.moduleExtension}},
         {17, 3, 'U', extensionChars(), "Default extension for generated printer-style files",
          TextSetting{&su.printStyleExtension}},
         {18, 3, 'U', extensionChars(), "Default extension for generated program files",
@@ -336,7 +381,8 @@ void configPanel(Session& s, bool editing) {
     for (size_t i = 0; i < fields.size(); ++i) {
         const SettingField& f = fields[i];
         texts[i] = shownSetting(f.binding);
-        defineField(s, 74, f.row, f.width, TrimmedField, texts[i], f.mode, f.allowed, HelpRow, f.help);
+        defineField(s, 74, f.row, f.width, TrimmedField, texts[i], f.mode, f.allowed, HelpRow,
+                    f.help);
     }
     if (!editing) {
         s.screen.setTextAttr(su.panelTextColor);

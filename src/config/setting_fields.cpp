@@ -28,7 +28,8 @@ void writeNumber(const NumberSetting& b, int16_t value) {
 }  // namespace
 
 int fieldNumber(std::string_view field) {
-    if (field.empty() || !std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (field.empty() ||
+        !std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
     int value = 0;
     for (char c : field) value = std::min(value * 10 + (c - '0'), 32767);
@@ -36,16 +37,15 @@ int fieldNumber(std::string_view field) {
 }
 
 std::string shownSetting(const SettingBinding& binding) {
-    return std::visit(
-        Overloaded{
-            [](const YesNoSetting& b) { return std::string(*b.flag ? "Y" : "N"); },
-            [](const DiagramSetting& b) { return std::string(*b.flag ? "G" : "T"); },
-            [](const LetterSetting& b) { return std::string(1, *b.letter); },
-            [](const NumberSetting& b) { return std::to_string(readNumber(b)); },
-            [](const IndentSetting&) { return std::to_string(setup().indentCount); },
-            [](const TextSetting& b) { return std::string(b.text->view()); },
-        },
-        binding);
+    return std::visit(Overloaded{
+                          [](const YesNoSetting& b) { return std::string(*b.flag ? "Y" : "N"); },
+                          [](const DiagramSetting& b) { return std::string(*b.flag ? "G" : "T"); },
+                          [](const LetterSetting& b) { return std::string(1, *b.letter); },
+                          [](const NumberSetting& b) { return std::to_string(readNumber(b)); },
+                          [](const IndentSetting&) { return std::to_string(setup().indentCount); },
+                          [](const TextSetting& b) { return std::string(b.text->view()); },
+                      },
+                      binding);
 }
 
 void storeSetting(const SettingBinding& binding, std::string_view field) {
@@ -62,13 +62,27 @@ void storeSetting(const SettingBinding& binding, std::string_view field) {
                binding);
 }
 
-CharSet caseLetters() { return charSet("LNPSU"); }
-CharSet diagramLetters() { return charSet("GT"); }
-CharSet yesNoLetters() { return charSet("NY"); }
-CharSet portDigits() { return charRange('1', '3'); }
-CharSet digits() { return charRange('0', '9'); }
-CharSet extensionChars() { return charSet("!$-_") | digits() | charRange('A', 'Z'); }
-CharSet headingChars() { return charRange(' ', '}'); }
+CharSet caseLetters() {
+    return charSet("LNPSU");
+}
+CharSet diagramLetters() {
+    return charSet("GT");
+}
+CharSet yesNoLetters() {
+    return charSet("NY");
+}
+CharSet portDigits() {
+    return charRange('1', '3');
+}
+CharSet digits() {
+    return charRange('0', '9');
+}
+CharSet extensionChars() {
+    return charSet("!$-_") | digits() | charRange('A', 'Z');
+}
+CharSet headingChars() {
+    return charRange(' ', '}');
+}
 CharSet fileNameChars() {
     return charRange('!', ')') | charRange('+', ':') | charRange('@', '`') | charRange('{', '~');
 }

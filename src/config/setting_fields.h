@@ -15,16 +15,26 @@
 
 namespace tarvo {
 
-struct YesNoSetting { uint8_t* flag; };
-struct DiagramSetting { uint8_t* flag; };  // 'G' graphic, 'T' text
-struct LetterSetting { char* letter; };
+struct YesNoSetting {
+    uint8_t* flag;
+};
+struct DiagramSetting {
+    uint8_t* flag;
+};  // 'G' graphic, 'T' text
+struct LetterSetting {
+    char* letter;
+};
 // Numbers sit unaligned in the packed record: they are reached by their offset.
-struct NumberSetting { size_t offset; };
-struct IndentSetting {};                   // indentCount with its indentString
-struct TextSetting { PString* text; };
+struct NumberSetting {
+    size_t offset;
+};
+struct IndentSetting {};  // indentCount with its indentString
+struct TextSetting {
+    PString* text;
+};
 
-using SettingBinding =
-    std::variant<YesNoSetting, DiagramSetting, LetterSetting, NumberSetting, IndentSetting, TextSetting>;
+using SettingBinding = std::variant<YesNoSetting, DiagramSetting, LetterSetting, NumberSetting,
+                                    IndentSetting, TextSetting>;
 
 // One edit field of a settings form.
 struct SettingField {

@@ -1,6 +1,7 @@
 // The module pass, the module reset and the line loop (see module_pass.h).
 #include "engine/module_pass.h"
 
+#include <cerrno>
 #include <string>
 
 #include "config/settings.h"
@@ -19,6 +20,7 @@
 #include "output/render.h"
 #include "output/writer.h"
 #include "platform/device_names.h"
+#include "platform/file_identity.h"
 #include "platform/host_files.h"
 #include "run/session.h"
 #include "xref/capture.h"
@@ -32,9 +34,15 @@ namespace {
 constexpr uint8_t PlainText = 0x07;
 constexpr char ModuleMark = char(254);
 
-char destination() { return options().destination; }
-bool fileDestination() { return destination() == 'F' || destination() == 'O'; }
-bool printerStyle() { return destination() == 'P' || destination() == 'O'; }
+char destination() {
+    return options().destination;
+}
+bool fileDestination() {
+    return destination() == 'F' || destination() == 'O';
+}
+bool printerStyle() {
+    return destination() == 'P' || destination() == 'O';
+}
 
 // A screen line of the pass (banners, "not found"); on the screen destination
 // it counts toward the page.
@@ -63,17 +71,32 @@ void deleteOutputFile(std::string_view name) {
     if (found.size() == 1 && (found.front().attributes & AttrSystem) == 0) deleteFile(name);
 }
 
-void openModuleOutputs(Session& s, bool& firstOutput) {
+// Opens the module's listing (and cross-reference) channel. A file output
+// that would be the module's own source is refused, and the run stops: the
+// source would be emptied before it is read (an output extension equal to
+// the module extension, or the module named as the output file).
+bool openModuleOutputs(Session& s, bool& firstOutput) {
     const std::string_view entry = s.modules.currentEntry();
-    if (s.run.SingleOutput) {
-        openListing(s, options().outputFileName.view(), firstOutput);
-        firstOutput = false;
-    } else {
-        openListing(s, derivedFileName(entry, setup().programFileExtension.view()), true);
+    const bool single = s.run.SingleOutput;
+    const std::string listing = single
+                                    ? std::string(options().outputFileName.view())
+                                    : derivedFileName(entry, setup().programFileExtension.view());
+    const std::string xref = options().crossReference && !single
+                                 ? derivedFileName(entry, setup().xrefExtension.view())
+                                 : "";
+    if (fileDestination() &&
+        (sameExistingFile(listing, entry) || (!xref.empty() && sameExistingFile(xref, entry)))) {
+        writeScreenLine(s, setup().errorColor, "Output file is the same as the input file.");
+        s.output.writeError = EEXIST;
+        s.run.RunState = 'Q';
+        return false;
     }
+    openListing(s, listing, single ? firstOutput : true);
+    if (single) firstOutput = false;
     if (s.modules.ModuleIndex == 1 && destination() == 'P' && printerReady(s.run.printerNumber))
         writeChannel(s, setup().printerSetupSequence.view());
-    if (options().crossReference) openXref(s, derivedFileName(entry, setup().xrefExtension.view()));
+    if (options().crossReference) openXref(s, xref);
+    return true;
 }
 
 // The end of a module: its summary and last cross-reference unless the user
@@ -99,9 +122,10 @@ void passFoundModule(Session& s, bool& firstOutput) {
     if (!s.run.CommandLineMode) showModuleInFooter(s);
     if (destination() == 'S')
         writeScreenLine(s, setup().selectedColor, Replicate(char(196), setup().screenColumns - 1));
-    writeScreenLine(s, setup().selectedColor,
-                    std::string(1, ModuleMark) + " Module " + std::string(s.modules.currentEntry()));
-    openModuleOutputs(s, firstOutput);
+    writeScreenLine(
+        s, setup().selectedColor,
+        std::string(1, ModuleMark) + " Module " + std::string(s.modules.currentEntry()));
+    if (!openModuleOutputs(s, firstOutput)) return;
     s.line.Source.openOrFault(s.modules.currentEntry());
     if (printerStyle()) {
         newPage(s, false);
@@ -117,15 +141,16 @@ void reportMissingModule(Session& s) {
     const std::string_view name = s.modules.ModuleName;
     if (isProcedureName(s, name.substr(0, name.find('.')))) return;
     writeScreenLine(s, setup().errorColor,
-                    std::string(1, ModuleMark) + " Module " + std::string(s.modules.currentEntry()) +
-                        " not found--possibly a procedure");
+                    std::string(1, ModuleMark) + " Module " +
+                        std::string(s.modules.currentEntry()) + " not found--possibly a procedure");
 }
 
 // The listing line ends here unless only errors are listed, or only control
 // statements and this is none.
 void endListingLine(Session& s) {
     if (options().errorsOnly) return;
-    if (options().controlsOnly && (s.flow.LineFlags == LineKind::InText || !s.flow.IsControlLine)) return;
+    if (options().controlsOnly && (s.flow.LineFlags == LineKind::InText || !s.flow.IsControlLine))
+        return;
     writeOut(s, "", PlainText, true);
 }
 
@@ -139,8 +164,10 @@ void ModulePass(Session& s) {
         ++m.ModuleIndex;
         m.ModuleName = FileNamePart(m.currentEntry());
         cutTo(m.ModuleName, ModuleNameLength);
-        if (locateModule(s, m.ModuleIndex)) passFoundModule(s, firstOutput);
-        else reportMissingModule(s);
+        if (locateModule(s, m.ModuleIndex))
+            passFoundModule(s, firstOutput);
+        else
+            reportMissingModule(s);
     }
 }
 
@@ -170,8 +197,10 @@ void LineLoop(Session& s) {
         Classify(s);
         if (o.suppressComments && flow.LineFlags == LineKind::Comment) continue;
         if (!line.OutputEnabled) continue;
-        if (o.wordFixup && !isAnyOf(flow.LineFlags, {LineKind::Comment, LineKind::InText})) WordFixUp(s);
-        if (o.crossReference && !isAnyOf(flow.LineFlags, {LineKind::InText, LineKind::Comment, LineKind::Procedure}))
+        if (o.wordFixup && !isAnyOf(flow.LineFlags, {LineKind::Comment, LineKind::InText}))
+            WordFixUp(s);
+        if (o.crossReference &&
+            !isAnyOf(flow.LineFlags, {LineKind::InText, LineKind::Comment, LineKind::Procedure}))
             captureVariables(s);
         renderLine(s);
         if (flow.LineFlags != LineKind::InText) StructureChecks(s);

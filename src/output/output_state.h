@@ -22,7 +22,7 @@ struct OutputState {
     std::string listingName;
     std::string xrefName;
 
-    // The host error number of the write that stopped the run; 0 when none.
+    // The host error number of the output failure that stopped the run; 0 when none.
     // A command-line run ends with it as its exit code.
     int writeError = 0;
     // A printed page break is being written: its heading does not break again.

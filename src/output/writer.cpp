@@ -21,11 +21,17 @@ namespace {
 
 constexpr uint8_t PlainText = 0x07;
 
-char destination() { return options().destination; }
-bool printerStyle() { return destination() == 'P' || destination() == 'O'; }
+char destination() {
+    return options().destination;
+}
+bool printerStyle() {
+    return destination() == 'P' || destination() == 'O';
+}
 
 // Reads a waiting key, if any (other keys are discarded); true for Esc.
-bool escWaiting(Session& s) { return s.keyboard.keyPressed() && readPromptKey(s) == KeyEsc; }
+bool escWaiting(Session& s) {
+    return s.keyboard.keyPressed() && readPromptKey(s) == KeyEsc;
+}
 
 // Ctrl-C in command-line mode stops the run as Q at a prompt would.
 void noteInterrupt(Session& s) {
@@ -39,9 +45,12 @@ bool screenFull(const Session& s) {
 // The "Con" or "Lpt" device of the destination, else the given file name.
 std::string channelTarget(std::string_view name) {
     switch (destination()) {
-        case 'S': return "Con";
-        case 'P': return std::string("Lpt") + setup().printerPort;
-        default: return std::string(name);
+        case 'S':
+            return "Con";
+        case 'P':
+            return std::string("Lpt") + setup().printerPort;
+        default:
+            return std::string(name);
     }
 }
 
@@ -57,9 +66,11 @@ void channelFailed(Session& s, int error) {
     s.output.writeError = error;
     writeAt(s, screen.whereX(), screen.whereY(), PlainText, "", true);
     if (destination() == 'F' || destination() == 'O')
-        writeAt(s, 1, screen.whereY(), setup().errorColor, "DISK ERROR (MAY BE FULL)--Press any key", false);
+        writeAt(s, 1, screen.whereY(), setup().errorColor,
+                "DISK ERROR (MAY BE FULL)--Press any key", false);
     else if (destination() == 'P')
-        writeAt(s, 1, screen.whereY(), setup().errorColor, "PRINTER NOT READY--Press any key", false);
+        writeAt(s, 1, screen.whereY(), setup().errorColor, "PRINTER NOT READY--Press any key",
+                false);
     readPromptKey(s);
     s.run.RunState = 'Q';
 }
@@ -158,11 +169,14 @@ void writeChannel(Session& s, std::string_view text) {
 void pageStopPrompt(Session& s) {
     if (s.run.CommandLineMode || destination() != 'S') return;
     s.run.PageLineCount = 0;
-    const int key = askOnRow(s, setup().selectedColor,
-                             s.run.NonStop ? "Q to quit, N for page-stops, any other key to continue."
-                                           : "Q to quit, N for non-stop, any other key to continue.");
-    if (key == 'Q' || key == KeyEsc) s.run.RunState = 'Q';
-    else if (key == 'N') s.run.NonStop = !s.run.NonStop;
+    const int key =
+        askOnRow(s, setup().selectedColor,
+                 s.run.NonStop ? "Q to quit, N for page-stops, any other key to continue."
+                               : "Q to quit, N for non-stop, any other key to continue.");
+    if (key == 'Q' || key == KeyEsc)
+        s.run.RunState = 'Q';
+    else if (key == 'N')
+        s.run.NonStop = !s.run.NonStop;
 }
 
 void abortPrompt(Session& s) {
@@ -175,7 +189,9 @@ void openListing(Session& s, std::string_view name, bool fresh) {
     openChannel(s, s.output.ListingChannel, s.output.listingName, fresh);
 }
 
-void closeListing(Session& s) { closeChannel(s, s.output.ListingChannel); }
+void closeListing(Session& s) {
+    closeChannel(s, s.output.ListingChannel);
+}
 
 void openXref(Session& s, std::string_view name) {
     if (s.run.SingleOutput) return;
@@ -196,6 +212,8 @@ void finishPrinter(Session& s) {
     closeListing(s);
 }
 
-bool printerReady(int printerNumber) { return printerStatus(printerNumber) == PrinterReady; }
+bool printerReady(int printerNumber) {
+    return printerStatus(printerNumber) == PrinterReady;
+}
 
 }  // namespace tarvo

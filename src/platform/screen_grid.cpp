@@ -25,19 +25,24 @@ void GridScreen::setWindow(const TextWindow& w) {
 
 void GridScreen::write(std::string_view text) {
     const int width = windowWidth();
-    ScreenCell* cells = rowCells(window_.top + row_ - 1) + (window_.left - 1);
-    for (char c : text) {
-        const uint8_t ch = uint8_t(c);
-        if (ch == BellChar) {
-            bell();
-            continue;
+    while (!text.empty()) {
+        if (column_ > width) newRow();
+        // The piece that fits on this row, copied at once.
+        const std::size_t room = std::size_t(width - column_ + 1);
+        const std::string_view piece = text.substr(0, room);
+        ScreenCell* cells = rowCells(window_.top + row_ - 1) + (window_.left - 1);
+        int column = column_;
+        for (char c : piece) {
+            if (uint8_t(c) == BellChar) {
+                bell();
+                continue;
+            }
+            cells[column - 1] = ScreenCell{uint8_t(c), attr_};
+            ++column;
         }
-        if (column_ > width) {
-            newRow();
-            cells = rowCells(window_.top + row_ - 1) + (window_.left - 1);
-        }
-        cells[column_ - 1] = ScreenCell{ch, attr_};
-        ++column_;
+        // A bell takes no room: what it left free is filled from the rest.
+        text.remove_prefix(piece.size());
+        column_ = column;
     }
     followCursor();
 }

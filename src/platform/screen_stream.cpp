@@ -69,21 +69,26 @@ void StreamScreen::setWindow(const TextWindow& w) {
 void StreamScreen::write(std::string_view text) {
     GridScreen::write(text);
     const char attr = char(textAttr());
+    const std::size_t at = std::size_t(column_ - 1);
+    // The usual case, text added at the end of the row, in one piece.
+    if (at == row_.size() && at + text.size() <= MaxRow && text.find(BellChar) == std::string_view::npos) {
+        row_.append(text);
+        rowAttrs_.append(text.size(), attr);
+        column_ += int(text.size());
+        return;
+    }
     for (char c : text) {
         if (c == BellChar) continue;
-        if (std::size_t(column_) > MaxRow) {
-            lineEnd();
-            continue;
-        }
-        const std::size_t at = std::size_t(column_ - 1);
-        if (at >= row_.size()) {
-            row_.resize(at, ' ');  // blanks fill a gap left by a cursor move
-            rowAttrs_.resize(at, char(PlainAttr));
+        if (std::size_t(column_) > MaxRow) lineEnd();
+        const std::size_t here = std::size_t(column_ - 1);
+        if (here >= row_.size()) {
+            row_.resize(here, ' ');  // blanks fill a gap left by a cursor move
+            rowAttrs_.resize(here, char(PlainAttr));
             row_.push_back(c);
             rowAttrs_.push_back(attr);
         } else {
-            row_[at] = c;
-            rowAttrs_[at] = attr;
+            row_[here] = c;
+            rowAttrs_[here] = attr;
         }
         ++column_;
     }
@@ -133,9 +138,20 @@ void StreamScreen::clearWindow() {
 // its start, so that what was overwritten or cleared since disappears.
 void StreamScreen::sendRow() {
     if (rowShown_) put("\r");
-    for (std::size_t i = 0; i < row_.size(); ++i) {
+    const std::size_t length = row_.size();
+    for (std::size_t i = 0; i < length;) {
         if (output_.colour) putAttr(uint8_t(rowAttrs_[i]));
-        put(cp437Utf8(uint8_t(row_[i])));
+        // A run of printable ASCII in one colour goes out as it is.
+        std::size_t end = i;
+        while (end < length && row_[end] >= ' ' && row_[end] < 127 && (!output_.colour || rowAttrs_[end] == rowAttrs_[i]))
+            ++end;
+        if (end > i) {
+            put(std::string_view(row_).substr(i, end - i));
+            i = end;
+        } else {
+            put(cp437Utf8(uint8_t(row_[i])));
+            ++i;
+        }
     }
     if (output_.colour) putAttr(PlainAttr);
     if (rowShown_) put(EraseToLineEnd);
@@ -168,7 +184,8 @@ void StreamScreen::putAttr(uint8_t attr) {
 
 void StreamScreen::put(std::string_view bytes) {
     if (used_ + bytes.size() > BufferSize) drain();
-    std::memcpy(buffer_ + used_, bytes.data(), bytes.size());  // every piece is far below BufferSize
+    // Every piece is at most a row (MaxRow) long, far below BufferSize.
+    std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
 }
 

@@ -13,10 +13,11 @@
 // terminal put back (restoreTerminal is async-signal-safe).
 #include "platform/signals.h"
 
-#include <csignal>
-#include <cstdint>
 #include <ucontext.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
 
 #include "platform/program.h"
 #include "platform/terminal.h"
@@ -33,8 +34,8 @@ constexpr unsigned WatchdogSeconds = 5;
 
 volatile sig_atomic_t interruptStops = 0;
 volatile sig_atomic_t interruptFlag = 0;
-volatile sig_atomic_t ending = 0;         // a signal has started the end of the program
-volatile sig_atomic_t endingCode = 0;     // its exit code, for the last resort
+volatile sig_atomic_t ending = 0;      // a signal has started the end of the program
+volatile sig_atomic_t endingCode = 0;  // its exit code, for the last resort
 
 alignas(16) char alternateStack[256 * 1024];
 
@@ -44,7 +45,9 @@ alignas(16) char alternateStack[256 * 1024];
     _exit(code);
 }
 
-void onWatchdog(int) { lastResort(int(endingCode)); }
+void onWatchdog(int) {
+    lastResort(int(endingCode));
+}
 
 // Marks the start of a signal-driven end; a second one ends at once.
 void beginEnding(int code) {
@@ -56,11 +59,16 @@ void beginEnding(int code) {
 
 int faultNumber(int signal) {
     switch (signal) {
-    case SIGFPE: return FaultArithmetic;
-    case SIGABRT: return FaultAbort;
-    case SIGBUS: return FaultBusError;
-    case SIGILL: return FaultIllegalInstruction;
-    default: return FaultSegmentation;
+        case SIGFPE:
+            return FaultArithmetic;
+        case SIGABRT:
+            return FaultAbort;
+        case SIGBUS:
+            return FaultBusError;
+        case SIGILL:
+            return FaultIllegalInstruction;
+        default:
+            return FaultSegmentation;
     }
 }
 
@@ -132,11 +140,17 @@ void installSignalHandlers() {
     handle(SIGINT, onInterrupt, SA_RESTART);
 }
 
-void setInterruptStopsRun(bool stops) { interruptStops = stops; }
+void setInterruptStopsRun(bool stops) {
+    interruptStops = stops;
+}
 
-bool interruptRequested() { return interruptFlag != 0; }
+bool interruptRequested() {
+    return interruptFlag != 0;
+}
 
-void clearInterruptRequest() { interruptFlag = 0; }
+void clearInterruptRequest() {
+    interruptFlag = 0;
+}
 
 void codeLocation(const void* instruction, int& segment, int& offset) {
     const auto pc = reinterpret_cast<uintptr_t>(instruction);

@@ -18,22 +18,31 @@ namespace tarvo {
 
 namespace {
 
-char destination() { return options().destination; }
-bool printerStyle() { return destination() == 'P' || destination() == 'O'; }
+char destination() {
+    return options().destination;
+}
+bool printerStyle() {
+    return destination() == 'P' || destination() == 'O';
+}
 
 int listingWidth() {
     const Setup& st = setup();
     switch (destination()) {
         case 'P':
-        case 'O': return st.printerWidth - st.leftMargin;
-        case 'F': return st.fileWidth;
-        default: return st.screenColumns;
+        case 'O':
+            return st.printerWidth - st.leftMargin;
+        case 'F':
+            return st.fileWidth;
+        default:
+            return st.screenColumns;
     }
 }
 
 void setDiagramChars(RunWide& run) {
-    if (setup().graphicDiagrams) run.DiagramChars = {char(30), char(31), char(205), char(17), char(196)};
-    else run.DiagramChars = {'^', 'v', '=', '<', '-'};
+    if (setup().graphicDiagrams)
+        run.DiagramChars = {char(30), char(31), char(205), char(17), char(196)};
+    else
+        run.DiagramChars = {'^', 'v', '=', '<', '-'};
 }
 
 // Command-line mode: the title line. Interactively: the footer with the
@@ -104,8 +113,10 @@ void analysisRun(Session& s) {
         if (printerStyle()) writeContents(s);
     }
     if (s.run.RunState != 'Q' && printerStyle()) finishPrinter(s);
-    if (s.run.RunState == 'Q' || destination() != 'S') s.run.RunState = ' ';
-    else endOfAnalysisPrompt(s);
+    if (s.run.RunState == 'Q' || destination() != 'S')
+        s.run.RunState = ' ';
+    else
+        endOfAnalysisPrompt(s);
 }
 
 void endOfAnalysisPrompt(Session& s) {
@@ -115,7 +126,8 @@ void endOfAnalysisPrompt(Session& s) {
         return;
     }
     s.run.PageLineCount = 0;
-    writeAt(s, 1, s.screen.whereY(), colour, "[END OF ANALYSIS]   Q to quit Tarvo, any other key for menu", false);
+    writeAt(s, 1, s.screen.whereY(), colour,
+            "[END OF ANALYSIS]   Q to quit Tarvo, any other key for menu", false);
     const int key = readPromptKey(s);
     s.run.RunState = key == KeyEsc ? 'Q' : key < 256 ? upperChar(char(key)) : ' ';
 }

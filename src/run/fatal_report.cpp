@@ -55,13 +55,15 @@ void installExitHandler(Session& s) {
     installSignalHandlers();
 }
 
-void removeExitHandler() { removeEndHandler(exitHandler); }
+void removeExitHandler() {
+    removeEndHandler(exitHandler);
+}
 
 void writeFaultReport(Screen& screen, int errorNumber, int segment, int offset) {
     // The report starts a line of its own, also after command-line output.
     if (screen.whereX() != 1) screen.lineEnd();
-    screen.write("\xFE Tarvo v3.0 error " + std::to_string(errorNumber) + " at " + IntToText(segment, 4) + ":" +
-                 IntToText(offset, 4));
+    screen.write("\xFE Tarvo v3.0 error " + std::to_string(errorNumber) + " at " +
+                 IntToText(segment, 4) + ":" + IntToText(offset, 4));
     screen.lineEnd();
     for (std::string_view line : ReportLines) {
         screen.write(line);
@@ -79,7 +81,8 @@ void exitHandler() {
         screen.clearWindow();
     }
     const FaultRecord& fault = faultRecord();
-    if (fault.errorNumber != 0) writeFaultReport(screen, fault.errorNumber, fault.segment, fault.offset);
+    if (fault.errorNumber != 0)
+        writeFaultReport(screen, fault.errorNumber, fault.segment, fault.offset);
     screen.flush();
 }
 

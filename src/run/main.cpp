@@ -38,12 +38,14 @@ int main(int argc, char** argv) {
     const std::unique_ptr<Screen> screen = makeScreen(kind);
     const std::unique_ptr<Keyboard> keyboard = makeKeyboard(kind, *screen);
     Session s(*screen, *keyboard);
-    s.run.promptAnswerable = standardOutputStream().terminal && !dynamic_cast<StreamKeyboard*>(keyboard.get());
+    s.run.promptAnswerable =
+        standardOutputStream().terminal && !dynamic_cast<StreamKeyboard*>(keyboard.get());
     int exitCode = startProgram(s, parameters);
     // A command-line listing that could not be written to standard output (a
     // full disk behind a redirection) must not look like a successful run.
     screen->finish();
-    if (const auto* stream = dynamic_cast<const StreamScreen*>(screen.get()); stream && stream->failed() && exitCode == 0)
+    if (const auto* stream = dynamic_cast<const StreamScreen*>(screen.get());
+        stream && stream->failed() && exitCode == 0)
         exitCode = EIO;
     endProgram(exitCode);
 }

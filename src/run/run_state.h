@@ -26,8 +26,8 @@ struct RunWide {
     int PageLineCount = 0;        // lines ended since the last page stop or page start
     bool NonStop = false;         // no page stops on the screen
     std::array<char, DiagramRoles> DiagramChars{};
-    int printerNumber = 1;        // the Setup printer-port digit as a number
-    uint8_t SavedTextAttr = 0x07; // the screen attribute found at start-up
+    int printerNumber = 1;         // the Setup printer-port digit as a number
+    uint8_t SavedTextAttr = 0x07;  // the screen attribute found at start-up
     // Someone can answer a prompt before the run: standard input and output
     // are a terminal. Without, command-line mode takes a pattern for a name
     // that is not found instead of asking for a file.

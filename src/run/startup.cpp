@@ -21,10 +21,14 @@ namespace {
 
 constexpr int ExitNotFound = 11;
 
-bool hasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool hasWildcard(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
 
 // A file the run can start with: named, no pattern, and there.
-bool usableInputFile(std::string_view name) { return !name.empty() && FileExists(name); }
+bool usableInputFile(std::string_view name) {
+    return !name.empty() && FileExists(name);
+}
 
 void writeNotFound(Session& s, std::string_view name) {
     s.screen.write(std::string(name) + " not found.");
@@ -46,7 +50,8 @@ bool resolveInputFileName(Session& s, std::span<const std::string_view> paramete
         return true;
     }
     std::string candidate = name;
-    if (FileNamePart(name).find('.') == std::string_view::npos) candidate += "." + std::string(extension);
+    if (FileNamePart(name).find('.') == std::string_view::npos)
+        candidate += "." + std::string(extension);
     if (FileExists(candidate)) {
         input = candidate;
         return true;

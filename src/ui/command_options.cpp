@@ -32,22 +32,42 @@ int16_t lineNumberArgument(std::string_view text) {
     return value > INT16_MAX ? 0 : int16_t(value);
 }
 
-void toggle(uint8_t& flag) { flag = !flag; }
+void toggle(uint8_t& flag) {
+    flag = !flag;
+}
 
 // Applies one option character that takes no argument.
 void applySwitch(Session& s, char c) {
     OptionDefaults& o = options();
     switch (c) {
-        case 'D': toggle(o.diagramming); break;
-        case 'L': toggle(o.lineNumbers); break;
-        case 'C': toggle(o.controlsOnly); break;
-        case 'E': toggle(o.errorsOnly); break;
-        case 'X': toggle(o.crossReference); break;
-        case 'M': toggle(o.modules); break;
-        case 'W': toggle(o.wordFixup); break;
-        case 'Y': toggle(o.yourReservedWords); break;
+        case 'D':
+            toggle(o.diagramming);
+            break;
+        case 'L':
+            toggle(o.lineNumbers);
+            break;
+        case 'C':
+            toggle(o.controlsOnly);
+            break;
+        case 'E':
+            toggle(o.errorsOnly);
+            break;
+        case 'X':
+            toggle(o.crossReference);
+            break;
+        case 'M':
+            toggle(o.modules);
+            break;
+        case 'W':
+            toggle(o.wordFixup);
+            break;
+        case 'Y':
+            toggle(o.yourReservedWords);
+            break;
         case 'S':
-        case 'P': o.destination = c; break;
+        case 'P':
+            o.destination = c;
+            break;
         case 'F':
             o.destination = 'F';
             o.outputFileName.assign("*." + std::string(setup().programFileExtension.view()));
@@ -57,17 +77,26 @@ void applySwitch(Session& s, char c) {
             o.outputFileName.assign(
                 derivedFileName(s.run.InputFileName, setup().printStyleExtension.view()));
             break;
-        default: break;  // characters without a meaning are skipped
+        default:
+            break;  // characters without a meaning are skipped
     }
 }
 
 void applyArgument(char c, std::string_view argument) {
     OptionDefaults& o = options();
     switch (c) {
-        case '(': o.outputFileName.assign(argument); break;
-        case '=': o.procedureToDisplay.assign(argument); break;
-        case '-': o.firstLine = lineNumberArgument(argument); break;
-        case '+': o.lastLine = lineNumberArgument(argument); break;
+        case '(':
+            o.outputFileName.assign(argument);
+            break;
+        case '=':
+            o.procedureToDisplay.assign(argument);
+            break;
+        case '-':
+            o.firstLine = lineNumberArgument(argument);
+            break;
+        case '+':
+            o.lastLine = lineNumberArgument(argument);
+            break;
     }
 }
 
@@ -82,7 +111,7 @@ void parseCommandOptions(Session& s, std::string_view optionWord) {
         if (c == '(' || c == '=' || c == '-' || c == '+') {
             const size_t closing = rest.find(c == '(' ? ')' : '/');
             if (closing == std::string_view::npos) {
-                applyArgument(c, {});  // the rest is read as further options
+                applyArgument(c, "");  // the rest is read as further options
             } else {
                 applyArgument(c, rest.substr(1, closing - 1));
                 // Argument and closing character go; after '=' the next

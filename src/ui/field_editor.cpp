@@ -35,7 +35,7 @@ namespace {
 constexpr int BufferSize = 255;
 
 class FieldEdit {
-public:
+   public:
     FieldEdit(Session& s, int row, int column, int width, std::string_view text)
         : s_(s), row_(row), column_(column), width_(std::clamp(width, 0, BufferSize)) {
         buffer_.fill(s.ui.form.padChar);
@@ -67,30 +67,48 @@ public:
             int k = readKeyCode(s_);
             bool done = false;
             switch (k) {
-            case KeyBackspace:
-                if (pos_ > 1) {
-                    remove(pos_ - 1);
-                    --pos_;
-                    show();
-                }
-                break;
-            case KeyEsc: done = s_.ui.form.escEndsEdit; break;
-            case KeyEnter: case KeyUp: case KeyDown: case KeyPgUp: case KeyPgDn: done = true; break;
-            case KeyHome: pos_ = 1; break;
-            case KeyLeft: if (pos_ > 1) --pos_; break;
-            case KeyRight: if (pos_ < width_) ++pos_; break;
-            case KeyEnd: pos_ = length_ + 1; break;
-            case KeyIns: insert_ = !insert_; break;
-            case KeyDel:
-                if (pos_ <= length_) remove(pos_);
-                show();
-                break;
-            default:
-                if (kind == ReplacingField && first) {
-                    length_ = 0;
+                case KeyBackspace:
+                    if (pos_ > 1) {
+                        remove(pos_ - 1);
+                        --pos_;
+                        show();
+                    }
+                    break;
+                case KeyEsc:
+                    done = s_.ui.form.escEndsEdit;
+                    break;
+                case KeyEnter:
+                case KeyUp:
+                case KeyDown:
+                case KeyPgUp:
+                case KeyPgDn:
+                    done = true;
+                    break;
+                case KeyHome:
                     pos_ = 1;
-                    show();  // so that a refused first key does not leave the old text on view
-                }
+                    break;
+                case KeyLeft:
+                    if (pos_ > 1) --pos_;
+                    break;
+                case KeyRight:
+                    if (pos_ < width_) ++pos_;
+                    break;
+                case KeyEnd:
+                    pos_ = length_ + 1;
+                    break;
+                case KeyIns:
+                    insert_ = !insert_;
+                    break;
+                case KeyDel:
+                    if (pos_ <= length_) remove(pos_);
+                    show();
+                    break;
+                default:
+                    if (kind == ReplacingField && first) {
+                        length_ = 0;
+                        pos_ = 1;
+                        show();  // so that a refused first key does not leave the old text on view
+                    }
             }
             if (k >= 28 && k <= 255)
                 take(k, mode, allowed);
@@ -110,9 +128,11 @@ public:
         std::copy(buffer_.begin() + from, buffer_.begin() + to + 1, buffer_.begin() + 1);
     }
 
-    std::string text() const { return std::string(buffer_.begin() + 1, buffer_.begin() + 1 + length_); }
+    std::string text() const {
+        return std::string(buffer_.begin() + 1, buffer_.begin() + 1 + length_);
+    }
 
-private:
+   private:
     // Shifts the rest left; the freed position at the old end keeps its character.
     void remove(int at) {
         std::copy(buffer_.begin() + at + 1, buffer_.begin() + length_ + 1, buffer_.begin() + at);
@@ -122,12 +142,14 @@ private:
     void take(int k, char mode, const CharSet& allowed) {
         if (pos_ > width_) return;
         if (mode == UpperMode && k >= 'a' && k <= 'z') k -= 'a' - 'A';
-        if (mode == NumericMode && std::string_view("1234567890.").find(char(k)) == std::string_view::npos)
+        if (mode == NumericMode &&
+            std::string_view("1234567890.").find(char(k)) == std::string_view::npos)
             return;
         if (!allowed.test(size_t(k))) return;
         char ch = char(k);
         if (insert_ && pos_ <= length_) {
-            std::copy_backward(buffer_.begin() + pos_, buffer_.begin() + std::min(length_, BufferSize - 1) + 1,
+            std::copy_backward(buffer_.begin() + pos_,
+                               buffer_.begin() + std::min(length_, BufferSize - 1) + 1,
                                buffer_.begin() + std::min(length_, BufferSize - 1) + 2);
             buffer_[pos_] = ch;
             length_ = std::min(length_ + 1, BufferSize);
@@ -153,8 +175,8 @@ private:
 
 }  // namespace
 
-void editField(Session& s, int row, int column, uint8_t colour, int width, int kind, std::string& text,
-               char mode, const CharSet& allowed, int& key, bool autoAdvance) {
+void editField(Session& s, int row, int column, uint8_t colour, int width, int kind,
+               std::string& text, char mode, const CharSet& allowed, int& key, bool autoAdvance) {
     s.screen.setTextAttr(colour);
     FieldEdit edit(s, row, column, width, text);
     edit.show();

@@ -33,7 +33,7 @@ int readKeyCode(Session& s);
 // to its end reports Enter (13) with autoAdvance, else 0. The text is returned
 // whatever ended the edit, Esc included. Uses the form's doneColor, padChar and
 // escEndsEdit. Note the order: row before column.
-void editField(Session& s, int row, int column, uint8_t colour, int width, int kind, std::string& text,
-               char mode, const CharSet& allowed, int& key, bool autoAdvance);
+void editField(Session& s, int row, int column, uint8_t colour, int width, int kind,
+               std::string& text, char mode, const CharSet& allowed, int& key, bool autoAdvance);
 
 }  // namespace tarvo

@@ -30,13 +30,14 @@ std::vector<FileEntry> collect(std::string_view pattern) {
     std::vector<FileEntry> entries;
     for (DirEntry& match : findFiles(pattern, AttrReadOnly | AttrArchive)) {
         if (int(entries.size()) == MaxFileEntries) break;
-        entries.push_back({std::move(match.name), uint32_t(match.date) << 16 | match.time, match.size});
+        entries.push_back(
+            {std::move(match.name), uint32_t(match.date) << 16 | match.time, match.size});
     }
     return entries;
 }
 
 class ListBrowser {
-public:
+   public:
     ListBrowser(Session& s, const std::vector<FileEntry>& entries)
         : s_(s), entries_(entries), count_(int(entries.size())) {}
 
@@ -55,7 +56,7 @@ public:
 
     const FileEntry& current() const { return entries_[size_t(current_ - 1)]; }
 
-private:
+   private:
     void show(int first) { showFileList(s_, entries_, first); }
 
     void highlight(uint8_t colour) {
@@ -94,35 +95,37 @@ private:
             return;
         }
         switch (key) {
-        case KeyDown:
-            if (current_ == count_) break;
-            ++current_;
-            if (row_ < FileListRows)
-                ++row_;
-            else
-                show(current_ - FileListRows + 1);
-            break;
-        case KeyUp:
-            if (current_ == 1) break;
-            --current_;
-            if (row_ == 1)
-                show(current_);
-            else
-                --row_;
-            break;
-        case KeyPgUp:
-            current_ = current_ > FileListRows ? current_ - FileListRows : 1;
-            showFromCurrent();
-            break;
-        case KeyPgDn:
-            current_ = current_ + FileListRows < count_ ? current_ + FileListRows : count_;
-            showFromCurrent();
-            break;
-        case KeyHome:
-            current_ = 1;
-            showFromCurrent();
-            break;
-        case KeyEnd: showLast(); break;
+            case KeyDown:
+                if (current_ == count_) break;
+                ++current_;
+                if (row_ < FileListRows)
+                    ++row_;
+                else
+                    show(current_ - FileListRows + 1);
+                break;
+            case KeyUp:
+                if (current_ == 1) break;
+                --current_;
+                if (row_ == 1)
+                    show(current_);
+                else
+                    --row_;
+                break;
+            case KeyPgUp:
+                current_ = current_ > FileListRows ? current_ - FileListRows : 1;
+                showFromCurrent();
+                break;
+            case KeyPgDn:
+                current_ = current_ + FileListRows < count_ ? current_ + FileListRows : count_;
+                showFromCurrent();
+                break;
+            case KeyHome:
+                current_ = 1;
+                showFromCurrent();
+                break;
+            case KeyEnd:
+                showLast();
+                break;
         }
     }
 
@@ -160,7 +163,9 @@ void sortFileEntries(std::vector<FileEntry>& entries) {
     while (gap > 1) {
         gap /= 2;
         for (int k = 0; k < count - gap; ++k)
-            for (int j = k; j >= 0 && greater(entries[size_t(j)].name, entries[size_t(j + gap)].name); j -= gap)
+            for (int j = k;
+                 j >= 0 && greater(entries[size_t(j)].name, entries[size_t(j + gap)].name);
+                 j -= gap)
                 std::swap(entries[size_t(j)], entries[size_t(j + gap)]);
     }
 }

@@ -28,20 +28,25 @@ void defineField(Session& s, int column, int row, int width, int kind, std::stri
                  const CharSet& allowed, int helpRow, std::string_view helpText) {
     auto& fields = s.ui.form.fields;
     if (int(fields.size()) >= MaxFormFields) return;
-    fields.push_back({column, row, width, kind, mode, &text, allowed, std::string(helpText.substr(0, 255)), helpRow});
+    fields.push_back({column, row, width, kind, mode, &text, allowed,
+                      std::string(helpText.substr(0, 255)), helpRow});
 }
 
 void showFields(Session& s) {
     for (FormField& f : s.ui.form.fields) {
         std::string& text = *f.text;
         size_t first = text.find_first_not_of(' ');
-        text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+        text = first == std::string::npos
+                   ? std::string()
+                   : text.substr(first, text.find_last_not_of(' ') - first + 1);
         s.screen.gotoXY(f.column, f.row);
         s.screen.write(text);
     }
 }
 
-void endForm(Session& s) { s.ui.form.fields.clear(); }
+void endForm(Session& s) {
+    s.ui.form.fields.clear();
+}
 
 namespace {
 
@@ -51,7 +56,8 @@ void showHelp(Session& s, const FormField& f) {
     int column = std::max(1, 40 - int(f.helpText.size()) / 2);
     s.screen.setTextAttr(s.ui.form.helpColor);
     s.screen.gotoXY(column, f.helpRow);
-    s.screen.write(std::string_view(f.helpText).substr(0, size_t(std::max(0, ScreenColumns - column))));
+    s.screen.write(
+        std::string_view(f.helpText).substr(0, size_t(std::max(0, ScreenColumns - column))));
 }
 
 void clearHelp(Session& s, const FormField& f) {
@@ -76,18 +82,20 @@ void walkForm(Session& s, int& key, Walk walk) {
             showHelp(s, f);
             if (walk == Walk::Colour) s.screen.setTextAttr(0x07);
         }
-        editField(s, f.row, f.column, s.ui.form.editColor, f.width, f.kind, *f.text, f.mode, f.allowed, key,
-                  walk == Walk::Plain);
+        editField(s, f.row, f.column, s.ui.form.editColor, f.width, f.kind, *f.text, f.mode,
+                  f.allowed, key, walk == Walk::Plain);
         if (f.helpRow != 0) clearHelp(s, f);
         if (walk == Walk::Colour) {
-            int fg = n % 2 == 0 ? n : n - 1;
+            // Fields are numbered from 0 here: a pair's foreground has the even number.
+            const int fg = n % 2 == 0 ? n : n - 1;
             auto number = [&](int index) {
-                const std::string& letter = index < count ? *fields[size_t(index)].text : std::string();
-                return letter.empty() ? 0 : (static_cast<unsigned char>(letter[0]) - 'A') & 0xFF;
+                if (index >= count || fields[size_t(index)].text->empty()) return 0;
+                return std::max(0, (*fields[size_t(index)].text)[0] - 'A');
             };
-            int foreground = number(fg), background = number(fg + 1);
+            const int foreground = number(fg), background = number(fg + 1);
             s.screen.gotoXY(55, f.row);
-            s.screen.setTextAttr(uint8_t((foreground & 0x0F) | (foreground > 15 ? 0x80 : 0) | ((background & 0x07) << 4)));
+            s.screen.setTextAttr(uint8_t((foreground & 0x0F) | (foreground > 15 ? 0x80 : 0) |
+                                         ((background & 0x07) << 4)));
             s.screen.write("Sample");
             s.screen.setTextAttr(0x07);
         }
@@ -102,8 +110,12 @@ void walkForm(Session& s, int& key, Walk walk) {
 
 }  // namespace
 
-void editForm(Session& s, int& key) { walkForm(s, key, Walk::Plain); }
+void editForm(Session& s, int& key) {
+    walkForm(s, key, Walk::Plain);
+}
 
-void editColourForm(Session& s, int& key) { walkForm(s, key, Walk::Colour); }
+void editColourForm(Session& s, int& key) {
+    walkForm(s, key, Walk::Colour);
+}
 
 }  // namespace tarvo

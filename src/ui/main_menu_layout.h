@@ -31,9 +31,9 @@ uint8_t restingColor(const MenuItem& item);
 
 // "#  Lines 10 to END" or "#  Lines 10 to 50".
 std::string lineRangeText();
-// Blanks the field's columns and writes the value: in unselectedColor for the
-// blanks (colour 0 for the line range while it is edited) and selectedColor
-// for the file names and the procedure, unselectedColor for the range.
+// Redraws a field after a change: its columns blanked in unselectedColor, then
+// the value, in selectedColor (file names, procedure) or unselectedColor (the
+// line range).
 void drawInputFileName(Session& s);
 void drawOutputFileName(Session& s);
 void drawProcedureName(Session& s);

@@ -17,8 +17,8 @@ namespace tarvo {
 // What openWindow saves and closeWindow puts back.
 struct SavedScreen {
     uint8_t image[ScreenBytes];
-    TextWindow window;   // the current-window rectangle at the time of the open
-    int cursorColumn;    // relative to that window
+    TextWindow window;  // the current-window rectangle at the time of the open
+    int cursorColumn;   // relative to that window
     int cursorRow;
 };
 
@@ -30,12 +30,12 @@ struct FormField {
     int column;
     int row;
     int width;
-    int kind;            // 2: trimmed when the edit ends; 4: also, a first typed key replaces the text
-    char mode;           // 'U' upper-cases, 'N' takes "1234567890." only, anything else: unchanged
+    int kind;   // 2: trimmed when the edit ends; 4: also, a first typed key replaces the text
+    char mode;  // 'U' upper-cases, 'N' takes "1234567890." only, anything else: unchanged
     std::string* text;
     CharSet allowed;
     std::string helpText;
-    int helpRow;         // 0: no help line
+    int helpRow;  // 0: no help line
 };
 
 constexpr int MaxFormFields = 255;
@@ -52,8 +52,8 @@ struct FormState {
 struct UiState {
     // Window stack.
     int WindowDepth = 0;
-    TextWindow currentWindow;                 // restored and made current by closeWindow
-    std::unique_ptr<SavedScreen> savedScreen; // present while a window is open
+    TextWindow currentWindow;                  // restored and made current by closeWindow
+    std::unique_ptr<SavedScreen> savedScreen;  // present while a window is open
     // Field editor.
     FormState form;
     // Main menu: a key that a prompt waited for without taking it ("--Press

@@ -40,7 +40,8 @@ void keepOnScreen(int& low, int& high, int limit) {
 
 }  // namespace
 
-void openWindow(Session& s, int left, int top, int right, int bottom, uint8_t colour, int frameType) {
+void openWindow(Session& s, int left, int top, int right, int bottom, uint8_t colour,
+                int frameType) {
     UiState& ui = s.ui;
     if (++ui.WindowDepth > 1) {
         s.screen.bell();
@@ -75,7 +76,8 @@ void closeWindow(Session& s) {
     --ui.WindowDepth;
 }
 
-void drawFrame(Session& s, int left, int top, int right, int bottom, int frameType, uint8_t colour) {
+void drawFrame(Session& s, int left, int top, int right, int bottom, int frameType,
+               uint8_t colour) {
     Screen& screen = s.screen;
     screen.setWindow({left, top, right, bottom});
     screen.setTextAttr(colour);
@@ -101,6 +103,8 @@ void drawFrame(Session& s, int left, int top, int right, int bottom, int frameTy
     screen.setWindow(FullScreen);
 }
 
-void readCursorPosition(Session& s, int& column, int& row) { s.screen.hardwareCursor(column, row); }
+void readCursorPosition(Session& s, int& column, int& row) {
+    s.screen.hardwareCursor(column, row);
+}
 
 }  // namespace tarvo

@@ -15,7 +15,8 @@ enum FrameType : int { NoFrame = 0, SingleFrame = 1, DoubleFrame = 2 };
 
 // Screen coordinates: columns 1-80, rows 1-25. A window that sticks out of the
 // screen is moved back whole when it fits, else cut at the edge.
-void openWindow(Session& s, int left, int top, int right, int bottom, uint8_t colour, int frameType);
+void openWindow(Session& s, int left, int top, int right, int bottom, uint8_t colour,
+                int frameType);
 // Restores what the last openWindow saved; the current colour becomes the
 // attribute of the cell under the restored cursor.
 void closeWindow(Session& s);

@@ -1,12 +1,13 @@
 // The configuration program: its forms store into Setup, the printer code
 // entry, the panel of the main screen, and the dialogue from the file prompt
 // to the save into a copy of the built program.
+#include "config/config_program.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "config/config_program.h"
 #include "config/settings_image.h"
 #include "platform/program.h"
 #include "ui/field_editor.h"
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ConfigTest : public UiTest {
-protected:
+   protected:
     std::string row(int r) const { return screen.rowText(r); }
 };
 
@@ -59,7 +60,8 @@ TEST_F(ConfigTest, MiscSettingsFormShowsThePromptsAndStoresEveryField) {
     EXPECT_EQ(shown[17], "Number of characters per line for file output:255");
     EXPECT_EQ(shown[20], "Report heading for printer reports:");
     EXPECT_EQ(shown[21], "\\Tarvo v&V                  &S                 Page &P\\Module:  &M\\");
-    EXPECT_EQ(shown[24], " Reserved words case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)")
+    EXPECT_EQ(shown[24],
+              " Reserved words case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)")
         << "the help line of the first field, centred, before its first key";
 
     const tarvo::Setup& su = setup();
@@ -120,8 +122,8 @@ TEST_F(ConfigTest, ColourFormStoresLetterPairs) {
     ASSERT_EQ(shown.size(), 15u);
     EXPECT_EQ(shown[0], "A B C D E F G H I J K L M N O P");
     EXPECT_EQ(shown[2], "                            Foreground   Background   Sample");
-    EXPECT_EQ(shown[3], "Source line" + std::string(21, ' ') + "H" + std::string(12, ' ') + "A" + std::string(8, ' ') +
-                            "Sample");
+    EXPECT_EQ(shown[3], "Source line" + std::string(21, ' ') + "H" + std::string(12, ' ') + "A" +
+                            std::string(8, ' ') + "Sample");
     EXPECT_EQ(shown[11], "Window Titles" + std::string(19, ' ') + "L" + std::string(12, ' ') + "H" +
                              std::string(8, ' ') + "Sample");
     EXPECT_EQ(shown[14], "                     Press ESC to exit color installation");
@@ -141,12 +143,14 @@ TEST_F(ConfigTest, PrinterCodesFromCharactersAndNumbers) {
     press("27");
     press({KeyEnter});
     press("E");
-    press("#300");  // a full number field ends by itself; 300 is taken modulo 256
+    press("#300");      // a full number field ends by itself; 300 is taken modulo 256
     press({KeyEnter});  // an empty entry adds nothing
     press("a");
     press({KeyEsc});
     printerCodeEntry(s, setup().printerSetupSequence);
-    EXPECT_EQ(setup().printerSetupSequence.view(), std::string("\x1b" "E,a", 4));
+    EXPECT_EQ(setup().printerSetupSequence.view(), std::string("\x1b"
+                                                               "E,a",
+                                                               4));
     EXPECT_EQ(row(8), "Press ESC to save printer codes and return to configuration menu");
     EXPECT_EQ(row(12).substr(0, 16), "Print code # 1:#");
 }
@@ -163,13 +167,15 @@ TEST_F(ConfigTest, AfterFortyCodesTheEntryEnds) {
     printerCodeEntry(s, setup().printerSetupSequence);
     EXPECT_EQ(setup().printerSetupSequence.view(), std::string(40, 'A'));
     EXPECT_EQ(keys.remaining(), 5u);
-    EXPECT_EQ(row(25).substr(0, 16), "Print code #40:A") << "the entries scroll below the instructions";
+    EXPECT_EQ(row(25).substr(0, 16), "Print code #40:A")
+        << "the entries scroll below the instructions";
     EXPECT_EQ(row(10), "");
 }
 
 TEST_F(ConfigTest, PanelShowsTheFourteenValues) {
     configPanel(s, false);
-    const char* values[] = {"3", "G", "U", "P", "1", "25", "63", "80", "255", "PRG", "PRN", "FLO", "XRF", "N"};
+    const char* values[] = {"3",  "G",   "U",   "P",   "1",   "25",  "63",
+                            "80", "255", "PRG", "PRN", "FLO", "XRF", "N"};
     for (int i = 0; i < 14; ++i) {
         EXPECT_EQ(row(7 + i).substr(73), values[i]) << "row " << 7 + i;
         EXPECT_EQ(attrAt(74, 7 + i), setup().panelTextColor);
@@ -202,7 +208,7 @@ TEST_F(ConfigTest, InstallTemporaryStoresThePanelFields) {
 
 // The dialogue as "tarvo C" runs it, in a scratch directory.
 class ConfigDialogueTest : public ConfigTest {
-protected:
+   protected:
     ConfigDialogueTest() {
         char name[] = "/tmp/tarvo-config-XXXXXX";
         dir_ = mkdtemp(name);
@@ -241,7 +247,8 @@ TEST_F(ConfigDialogueTest, FilePromptIsPresetToTheRunningProgram) {
     std::string self = programFilePath();
     if (self.size() > 50) self = fs::path(self).filename().string();
     // The 50 columns of the field from column 40 run on into row 2.
-    EXPECT_EQ(prompt, "Name of file to modify (include path): " + self + std::string(50 - self.size(), ' '));
+    EXPECT_EQ(prompt, "Name of file to modify (include path): " + self +
+                          std::string(50 - self.size(), ' '));
 }
 
 TEST_F(ConfigDialogueTest, MissingFileIsExplainedAndAskedAgain) {
@@ -299,7 +306,9 @@ TEST_F(ConfigDialogueTest, QuitAndSavePatchesOnlySetupIntoTheCopy) {
     EXPECT_EQ(configurationDialogue(s), 0);
     EXPECT_EQ(row(1), "Saving Configuration. . .");
     EXPECT_EQ(setup().sourceLineColor, 0x0F);
-    EXPECT_EQ(setup().printerSetupSequence.view(), "\x1b" "E");
+    EXPECT_EQ(setup().printerSetupSequence.view(),
+              "\x1b"
+              "E");
 
     const std::string after = slurp(copy);
     ASSERT_EQ(after.size(), before.size());

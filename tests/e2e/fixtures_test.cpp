@@ -76,7 +76,8 @@ TEST_P(Fixture, MatchesExpectedResults) {
     RunSettings settings;
     if (fs::exists(folder / "stdin")) settings.input = readBytes(folder / "stdin");
     for (const std::string& line : lines(readBytes(folder / "env"))) {
-        if (line.starts_with('-')) settings.env.emplace_back(line.substr(1), std::nullopt);
+        if (line.starts_with('-'))
+            settings.env.emplace_back(line.substr(1), std::nullopt);
         else if (const size_t eq = line.find('='); eq != std::string::npos)
             settings.env.emplace_back(line.substr(0, eq), line.substr(eq + 1));
     }
@@ -90,7 +91,8 @@ TEST_P(Fixture, MatchesExpectedResults) {
     const std::vector<std::string> inputs = untouched.files();
     std::set<std::string> produced;
     for (const std::string& name : dir.files())
-        if (std::find(inputs.begin(), inputs.end(), name) == inputs.end() || dir.read(name) != untouched.read(name))
+        if (std::find(inputs.begin(), inputs.end(), name) == inputs.end() ||
+            dir.read(name) != untouched.read(name))
             produced.insert(name);
     for (const std::string& name : inputs)
         if (!dir.exists(name)) ADD_FAILURE() << "the run removed the input file " << name;
@@ -99,11 +101,13 @@ TEST_P(Fixture, MatchesExpectedResults) {
         fs::remove_all(expected);
         writeBytes(expected / "exit_code", std::to_string(result.exitCode) + "\n");
         writeBytes(expected / "stdout", result.out);
-        for (const std::string& name : produced) writeBytes(expected / "files" / name, dir.read(name));
+        for (const std::string& name : produced)
+            writeBytes(expected / "files" / name, dir.read(name));
         GTEST_SKIP() << "expected results written for " << GetParam();
     }
 
-    EXPECT_EQ(std::to_string(result.exitCode) + "\n", readBytes(expected / "exit_code")) << result.err;
+    EXPECT_EQ(std::to_string(result.exitCode) + "\n", readBytes(expected / "exit_code"))
+        << result.err;
     EXPECT_EQ(result.out, readBytes(expected / "stdout"));
     const std::set<std::string> wanted = filesUnder(expected / "files");
     EXPECT_EQ(produced, wanted) << "files created or changed by the run";

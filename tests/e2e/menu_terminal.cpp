@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 namespace tarvo::e2e {
 
@@ -138,8 +137,8 @@ bool MenuTerminal::tmuxAvailable() { return std::system("tmux -V >/dev/null 2>&1
 MenuTerminal::MenuTerminal(const std::string& directory, const std::vector<std::string>& arguments,
                            const std::string& program)
     : directory_(directory) {
-    static int serial = 0;
-    socket_ = "tarvo-menu-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    // The server's socket lives in the test's directory and goes with it.
+    socket_ = directory + "/.menu-tmux.sock";
     // The pane stays after tarvo ends, so that the last screen can be read.
     std::ofstream(directory + "/.menu-tmux.conf") << "set -g status off\n"
                                                      "set -g remain-on-exit on\n"
@@ -156,7 +155,7 @@ MenuTerminal::MenuTerminal(const std::string& directory, const std::vector<std::
 MenuTerminal::~MenuTerminal() { tmux("kill-server"); }
 
 std::string MenuTerminal::tmux(const std::string& arguments) const {
-    return runCommand("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+    return runCommand("tmux -S " + quoted(socket_) + " " + arguments + " 2>/dev/null");
 }
 
 void MenuTerminal::type(std::string_view text) { tmux("send-keys -l " + quoted(text)); }

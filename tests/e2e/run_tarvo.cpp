@@ -2,8 +2,10 @@
 #include "e2e/run_tarvo.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,35 +30,46 @@ int openInput(const std::optional<std::string>& input) {
     const int fd = mkstemp(name);
     if (fd < 0) throw std::runtime_error("mkstemp failed");
     unlink(name);
-    if (write(fd, input->data(), input->size()) != ssize_t(input->size()) || lseek(fd, 0, SEEK_SET) != 0)
+    if (write(fd, input->data(), input->size()) != ssize_t(input->size()) ||
+        lseek(fd, 0, SEEK_SET) != 0)
         throw std::runtime_error("cannot write standard input");
     return fd;
 }
+
+// The user and group id of "nobody" on Linux systems.
+constexpr uid_t NobodyId = 65534;
 
 void applyEnvironment(const RunSettings& settings) {
     setenv("TARVO_CLOCK", FixedClock, 1);
     for (const char* port : {"TARVO_LPT1", "TARVO_LPT2", "TARVO_LPT3"}) unsetenv(port);
     for (const auto& [name, value] : settings.env) {
-        if (value) setenv(name.c_str(), value->c_str(), 1);
-        else unsetenv(name.c_str());
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
     }
 }
 
 }  // namespace
 
-std::string fixturesDirectory() { return std::string(TARVO_SOURCE_DIR) + "/tests/e2e/fixtures"; }
+std::string fixturesDirectory() {
+    return std::string(TARVO_SOURCE_DIR) + "/tests/e2e/fixtures";
+}
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& directory, const RunSettings& settings) {
     int outPipe[2], errPipe[2];
-    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
     const int input = openInput(settings.input);
-    const int output = settings.outputTo ? open(settings.outputTo->c_str(), O_WRONLY | O_CLOEXEC) : outPipe[1];
+    const int output =
+        settings.outputTo ? open(settings.outputTo->c_str(), O_WRONLY | O_CLOEXEC) : outPipe[1];
     if (output < 0) throw std::runtime_error("cannot open " + *settings.outputTo);
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
     const pid_t child = fork();
@@ -65,6 +78,9 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         dup2(input, 0);
         dup2(output, 1);
         dup2(errPipe[1], 2);
+        if (settings.unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(NobodyId) != 0 || setuid(NobodyId) != 0))
+            _exit(126);
         if (chdir(directory.c_str()) != 0) _exit(126);
         applyEnvironment(settings);
         execv(program.c_str(), argv.data());
@@ -76,9 +92,11 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     close(errPipe[1]);
 
     RunResult result;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds);
     auto remainingMs = [&] {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         return int(std::max<long long>(0, left.count()));
     };
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
@@ -106,15 +124,17 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         if (fd.fd >= 0) close(fd.fd);
 
     int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
+    struct rusage usage {};
+    while (wait4(child, &status, WNOHANG, &usage) == 0) {
         if (result.timedOut || remainingMs() == 0) {
             result.timedOut = true;
             kill(child, SIGKILL);
-            waitpid(child, &status, 0);
+            wait4(child, &status, 0, &usage);
             break;
         }
         usleep(2000);
     }
+    result.peakRssKb = usage.ru_maxrss;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }
@@ -133,7 +153,8 @@ FixtureRun::FixtureRun(std::string_view fixture) {
     }
     if (fs::exists(folder / "input"))
         fs::copy(folder / "input", path_,
-                 fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing);
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks |
+                     fs::copy_options::overwrite_existing);
 }
 
 FixtureRun::~FixtureRun() {
@@ -141,7 +162,8 @@ FixtureRun::~FixtureRun() {
     fs::remove_all(path_, ignored);
 }
 
-RunResult FixtureRun::run(const std::vector<std::string>& arguments, const RunSettings& settings) const {
+RunResult FixtureRun::run(const std::vector<std::string>& arguments,
+                          const RunSettings& settings) const {
     return runProgram(TARVO_BINARY, arguments, path_, settings);
 }
 
@@ -166,7 +188,8 @@ void FixtureRun::write(const std::string& name, const std::string& bytes) const 
 std::vector<std::string> FixtureRun::files() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(path_))
-        if (entry.is_regular_file() || entry.is_symlink()) names.push_back(fs::relative(entry.path(), path_).string());
+        if (entry.is_regular_file() || entry.is_symlink())
+            names.push_back(fs::relative(entry.path(), path_).string());
     std::sort(names.begin(), names.end());
     return names;
 }

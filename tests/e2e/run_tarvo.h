@@ -27,6 +27,7 @@ struct RunResult {
     bool timedOut = false;  // killed at the time limit
     std::string out;        // standard output
     std::string err;        // standard error
+    long peakRssKb = 0;     // the child's peak resident memory (wait4)
 };
 
 struct RunSettings {
@@ -48,7 +49,7 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
                      const std::string& directory, const RunSettings& settings = {});
 
 class FixtureRun {
-public:
+   public:
     // A copy of the source tree's folder named in fixtures/<fixture>/input_from
     // (if any) with fixtures/<fixture>/input over it ("" for an empty directory).
     explicit FixtureRun(std::string_view fixture = "");
@@ -58,7 +59,8 @@ public:
 
     const std::string& path() const { return path_; }
     // tarvo (TARVO_BINARY) in this directory.
-    RunResult run(const std::vector<std::string>& arguments, const RunSettings& settings = {}) const;
+    RunResult run(const std::vector<std::string>& arguments,
+                  const RunSettings& settings = {}) const;
 
     bool exists(const std::string& name) const;
     std::string read(const std::string& name) const;
@@ -66,7 +68,7 @@ public:
     // Every regular file under the directory, as relative paths, sorted.
     std::vector<std::string> files() const;
 
-private:
+   private:
     std::string path_;
 };
 

@@ -4,8 +4,8 @@
 // report and leaves the terminal usable; SIGTERM ends in order.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class UiTerminal : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         if (!MenuTerminal::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         dir.write("MAIN.PRG", "STORE 0 TO total\r\nRETURN\r\n");
@@ -79,12 +79,14 @@ bool hasMode(const std::string& modes, const std::string& mode) {
 TEST_F(UiTerminal, ConfigurationProgramSavesIntoACopyThatStartsWithIt) {
     {
         MenuTerminal terminal(dir.path(), wrapped("c"), "/bin/sh");
-        ASSERT_TRUE(terminal.waitForText("Name of file to modify (include path): " + copy)) << screenText(terminal);
+        ASSERT_TRUE(terminal.waitForText("Name of file to modify (include path): " + copy))
+            << screenText(terminal);
         terminal.press("Enter");
         ASSERT_TRUE(terminal.waitForText("Your Choice:")) << screenText(terminal);
         EXPECT_EQ(terminal.lastCapture().rowText(3), "1 - Configure Miscellaneous settings");
         terminal.type("1");
-        ASSERT_TRUE(terminal.waitForText("Number of spaces to use for indentation")) << screenText(terminal);
+        ASSERT_TRUE(terminal.waitForText("Number of spaces to use for indentation"))
+            << screenText(terminal);
         terminal.press("Enter");
         terminal.press("Enter");
         terminal.type("5");
@@ -92,21 +94,24 @@ TEST_F(UiTerminal, ConfigurationProgramSavesIntoACopyThatStartsWithIt) {
         ASSERT_TRUE(terminal.waitForText("Your Choice:")) << screenText(terminal);
         terminal.type("5");
         // The last message stays on the screen after the end.
-        ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) { return p.rowText(1) == "Saving Configuration. . ."; }))
-            << screenText(terminal);
+        ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) {
+            return p.rowText(1) == "Saving Configuration. . .";
+        })) << screenText(terminal);
         EXPECT_EQ(terminal.waitForExit(), 0);
     }
     // The copy's configuration panel shows the saved indentation.
     MenuTerminal terminal(dir.path(), {"MAIN.PRG"}, copy);
-    ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) { return p.find(7, "Indent Count    : 5") == 56; }))
-        << screenText(terminal);
+    ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) {
+        return p.find(7, "Indent Count    : 5") == 56;
+    })) << screenText(terminal);
     terminal.type("q");
     EXPECT_EQ(terminal.waitForExit(), 0);
 
     // The program that was built is unchanged.
     MenuTerminal original(dir.path(), {"MAIN.PRG"});
-    ASSERT_TRUE(original.waitFor([](const PaneCapture& p) { return p.find(7, "Indent Count    : 3") == 56; }))
-        << screenText(original);
+    ASSERT_TRUE(original.waitFor([](const PaneCapture& p) {
+        return p.find(7, "Indent Count    : 3") == 56;
+    })) << screenText(original);
     original.type("q");
     EXPECT_EQ(original.waitForExit(), 0);
 }
@@ -146,7 +151,8 @@ TEST_F(UiTerminal, TerminateEndsInOrderWithoutReport) {
     const std::string modes = terminalModes();
     EXPECT_TRUE(hasMode(modes, "icanon")) << modes;
     EXPECT_TRUE(hasMode(modes, "echo")) << modes;
-    terminal.waitFor([](const PaneCapture& p) { return !p.contains("RETURN: Begin Processing"); }, 2000);
+    terminal.waitFor([](const PaneCapture& p) { return !p.contains("RETURN: Begin Processing"); },
+                     2000);
     EXPECT_FALSE(terminal.lastCapture().contains("error")) << screenText(terminal);
 }
 
@@ -157,8 +163,9 @@ TEST_F(UiTerminal, CtrlCDoesNotStopTheMenu) {
     terminal.type("x");
     const int xColumn = 30, xRow = 7;
     const PaneCell before = terminal.lastCapture().cell(xColumn, xRow);
-    ASSERT_TRUE(terminal.waitFor([&](const PaneCapture& p) { return !p.cell(xColumn, xRow).sameColours(before); }))
-        << "the menu stopped taking keys after Ctrl-C";
+    ASSERT_TRUE(terminal.waitFor([&](const PaneCapture& p) {
+        return !p.cell(xColumn, xRow).sameColours(before);
+    })) << "the menu stopped taking keys after Ctrl-C";
     terminal.type("q");
     EXPECT_EQ(terminal.waitForExit(), 0);
 }

@@ -58,6 +58,8 @@ struct XrefRun {
     std::vector<std::string> absent;  // files the run must not write
 };
 
+void PrintTo(const XrefRun& run, std::ostream* os) { *os << run.input << ' ' << run.options; }
+
 class XrefRuns : public ::testing::TestWithParam<XrefRun> {};
 
 TEST_P(XrefRuns, OutputsMatchTheExpectedFiles) {

@@ -89,7 +89,8 @@ const Field Fields[] = {
     {"last", &CaseSettings::lastLine},           {"procedure", &CaseSettings::procedure},
     {"interactive", &CaseSettings::interactive}, {"subdirectory", &CaseSettings::inSubdirectory},
     {"printerFile", &CaseSettings::printerFile}, {"keys", &CaseSettings::keys},
-    {"keyDelay", &CaseSettings::keyDelay},       {"graphic", &CaseSettings::graphic},
+    {"keyDelay", &CaseSettings::keyDelay},       {"rerun", &CaseSettings::rerun},
+    {"graphic", &CaseSettings::graphic},
     {"truncate", &CaseSettings::truncate},       {"renumber", &CaseSettings::renumber},
     {"clipper", &CaseSettings::clipper},         {"indent", &CaseSettings::indent},
     {"fileWidth", &CaseSettings::fileWidth},     {"screenColumns", &CaseSettings::screenColumns},
@@ -200,6 +201,8 @@ CaseSettings randomSettings(Rng& rng) {
         for (int n = rng.between(1, 6); n > 0; --n)
             c.keys += rng.pick(std::vector<char>{' ', 'N', 'Q', 'Y', 'x', char(KeyEsc), char(KeyEsc), '\r', '\0'});
         c.keyDelay = rng.below(4000);
+    } else {
+        c.rerun = c.destination != 'P' && rng.oneIn(6);
     }
     if (rng.oneIn(3)) {
         c.graphic = rng.oneIn(2);
@@ -223,6 +226,34 @@ CaseSettings randomSettings(Rng& rng) {
         }
     }
     return c;
+}
+
+// The output files in directory: relative name -> bytes.
+std::map<std::string, std::string> outputFiles(const std::string& directory, const std::map<std::string, SourceFile>& inputs) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = fs::relative(entry.path(), directory).string();
+        if (name != CaseFileName && !inputs.count(UpperCase(name))) files[name] = readBytes(entry.path());
+    }
+    return files;
+}
+
+// Where two sets of output files first differ, for the report.
+std::string firstDifference(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+    for (const auto& [name, bytes] : a) {
+        const auto other = b.find(name);
+        if (other == b.end()) return name + " is missing";
+        if (other->second == bytes) continue;
+        const auto at = std::mismatch(bytes.begin(), bytes.end(), other->second.begin(), other->second.end());
+        const std::size_t offset = std::size_t(at.first - bytes.begin());
+        const std::size_t from = offset < 40 ? 0 : offset - 40;
+        return name + " differs at byte " + std::to_string(offset) + ": \"" + escape(bytes.substr(from, 80)) +
+               "\" then \"" + escape(other->second.substr(from, 80)) + "\"";
+    }
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) return name + " is new";
+    return "";
 }
 
 // Every line of an output file ends with CR LF, and CR and LF come only so.
@@ -356,6 +387,7 @@ CaseResult runCase(const FuzzCase& fuzzCase, const std::string& directory) {
     }
     writeBytes(fs::path(directory) / CaseFileName, writeSettings(c));
     const std::string printerFile = (fs::path(directory) / "LPT1.OUT").string();
+    setenv("TARVO_CLOCK", "1990-03-07 14:05:00", 1);  // headings show the date and time
     if (c.printerFile) setenv("TARVO_LPT1", printerFile.c_str(), 1);
     else unsetenv("TARVO_LPT1");
 
@@ -388,25 +420,26 @@ CaseResult runCase(const FuzzCase& fuzzCase, const std::string& directory) {
             problems.push_back("output file " + c.outputFileName +
                                (stop.inModule ? " left behind after a quit" : " missing"));
         result.quit = stop.quit;
+        if (c.rerun) {
+            const std::map<std::string, std::string> first = outputFiles(directory, inputs);
+            applySettings(c);  // a structure error switches the & option off for later runs
+            analysisRun(s);
+            const std::map<std::string, std::string> second = outputFiles(directory, inputs);
+            if (second != first) problems.push_back("a second run wrote other files: " + firstDifference(first, second));
+        }
     }
     fs::current_path(before);
     unsetenv("TARVO_LPT1");
     options() = savedOptions;
     setup() = savedSetup;
 
-    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-        if (!entry.is_regular_file()) continue;
-        const std::string name = fs::relative(entry.path(), directory).string();
-        if (name == CaseFileName) continue;
-        const std::string bytes = readBytes(entry.path());
-        if (const auto input = inputs.find(UpperCase(name)); input != inputs.end()) {
-            if (bytes != input->second.bytes) problems.push_back("input file " + name + " was changed");
-        } else if (!wellFormedLineEnds(bytes)) {
-            problems.push_back("output file " + name + " has a line end other than CR LF");
-        }
+    for (const auto& [name, bytes] : outputFiles(directory, inputs))
+        if (!wellFormedLineEnds(bytes)) problems.push_back("output file " + name + " has a line end other than CR LF");
+    for (const auto& [key, file] : inputs) {
+        const fs::path path = fs::path(directory) / file.name;
+        if (!fs::exists(path)) problems.push_back("input file " + file.name + " was removed");
+        else if (readBytes(path) != file.bytes) problems.push_back("input file " + file.name + " was changed");
     }
-    for (const auto& [key, file] : inputs)
-        if (!fs::exists(fs::path(directory) / file.name)) problems.push_back("input file " + file.name + " was removed");
     return result;
 }
 

@@ -5,7 +5,9 @@
 // keyboard, in a directory of its own, and then checks what must hold
 // whatever the input: the run ends, the input files are unchanged, every
 // output file has CR LF line ends, and the output files are there exactly for
-// the modules the run finished (a quit module leaves none behind).
+// the modules the run finished (a quit module leaves none behind). Some
+// cases run a second time in the same session, as the menu allows, and the
+// second run must write exactly what the first wrote.
 //
 // A case is written into its run directory as the file FUZZCASE next to its
 // sources before it runs, so that a crash leaves a complete, replayable case
@@ -34,6 +36,7 @@ struct CaseSettings {
     bool printerFile = false;  // TARVO_LPT1 names a file in the run directory
     std::string keys;          // pressed during the run
     int keyDelay = 0;          // keyboard polls before the first key is pressed
+    bool rerun = false;        // a second run in the same session must write the same files
     // Setup.
     bool graphic = true;
     bool truncate = false;

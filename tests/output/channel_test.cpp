@@ -17,7 +17,7 @@ namespace {
 constexpr const char* DiskError = "DISK ERROR (MAY BE FULL)--Press any key";
 
 class ChannelTest : public SessionTest {
-protected:
+   protected:
     ChannelTest() {
         options().destination = 'F';
         s.line.OutputEnabled = true;
@@ -33,7 +33,8 @@ protected:
     }
     static int count(const std::string& text, std::string_view piece) {
         int n = 0;
-        for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+        for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+            ++n;
         return n;
     }
 };
@@ -72,8 +73,9 @@ TEST_F(ChannelTest, PrinterStyleOutputGetsTheLeftMarginBeforeTheLineEnd) {
 TEST_F(ChannelTest, PrintedPagesBreakAtPrinterPageLines) {
     options().destination = 'O';
     setup().printerPageLines = 10;
-    setup().reportHeading.assign("\\Head\\");  // a blank line, "Head", the closing line end: 3 lines
-    s.output.PageNumber = 1;                    // as after the first heading
+    setup().reportHeading.assign(
+        "\\Head\\");          // a blank line, "Head", the closing line end: 3 lines
+    s.output.PageNumber = 1;  // as after the first heading
     openListing(s, "OUT.PRN", true);
     for (int i = 1; i <= 30; ++i) line("line " + std::to_string(i));
     closeListing(s);
@@ -124,7 +126,8 @@ TEST_F(ChannelTest, EscAsksWhetherToAbort) {
         const char* answer;
         char runState;
     };
-    const Case cases[] = {{"y", 'Q'}, {"Y", 'Q'}, {"q", 'Q'}, {"Q", 'Q'}, {"n", ' '}, {"\r", ' '}, {"\x1b", ' '}};
+    const Case cases[] = {{"y", 'Q'}, {"Y", 'Q'},  {"q", 'Q'},   {"Q", 'Q'},
+                          {"n", ' '}, {"\r", ' '}, {"\x1b", ' '}};
     for (const Case& c : cases) {
         s.run.RunState = ' ';
         keyboard.prompts.clear();

@@ -15,7 +15,7 @@ constexpr const char* PageStop = "Q to quit, N for non-stop, any other key to co
 constexpr const char* PageStopNonStop = "Q to quit, N for page-stops, any other key to continue.";
 
 class WriterScreenTest : public SessionTest {
-protected:
+   protected:
     WriterScreenTest() {
         options().destination = 'S';
         setup().screenLines = 25;
@@ -29,7 +29,8 @@ protected:
         keyboard.releaseWhen = nullptr;
     }
     void lines(int count) {
-        for (int i = 0; i < count; ++i) writeOut(s, "line " + std::to_string(++written_), 0x07, true);
+        for (int i = 0; i < count; ++i)
+            writeOut(s, "line " + std::to_string(++written_), 0x07, true);
     }
     int written_ = 0;
 };
@@ -66,7 +67,8 @@ TEST_F(WriterScreenTest, PromptKeys) {
         bool nonStop;
     };
     const Case cases[] = {{"q", 'Q', false}, {"Q", 'Q', false}, {"\x1b", 'Q', false},
-                          {"n", ' ', true},  {"N", ' ', true},  {"x", ' ', false}, {"\r", ' ', false}};
+                          {"n", ' ', true},  {"N", ' ', true},  {"x", ' ', false},
+                          {"\r", ' ', false}};
     for (const Case& c : cases) {
         s.run.RunState = ' ';
         s.run.NonStop = false;

@@ -2,12 +2,13 @@
 // a command-line run and the footer of an interactive one, the end-of-analysis
 // prompt, the exit code of a batch run, and whole interactive sessions
 // through the main menu.
+#include "run/analysis_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 
-#include "run/analysis_run.h"
 #include "run/run_fixture.h"
 #include "ui/main_menu.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr const char* EndPrompt = "[END OF ANALYSIS]   Q to quit Tarvo, any other key for menu";
 
 class AnalysisRunTest : public SessionTest {
-protected:
+   protected:
     AnalysisRunTest() {
         std::string program;
         for (int i = 1; i <= 30; ++i) program += "? " + std::to_string(i) + "\r\n";
@@ -101,7 +102,8 @@ TEST_F(AnalysisRunTest, EndPromptKeys) {
         const char* key;
         char runState;
     };
-    for (const Case c : {Case{"q", 'Q'}, Case{"Q", 'Q'}, Case{"\x1b", 'Q'}, Case{"\r", '\r'}, Case{"m", 'M'}}) {
+    for (const Case c :
+         {Case{"q", 'Q'}, Case{"Q", 'Q'}, Case{"\x1b", 'Q'}, Case{"\r", '\r'}, Case{"m", 'M'}}) {
         keyboard.push(c.key);
         endOfAnalysisPrompt(s);
         EXPECT_EQ(s.run.RunState, c.runState) << int(c.key[0]);
@@ -158,7 +160,7 @@ TEST_F(AnalysisRunTest, ABatchRunQuitAtThePromptEndsWithZero) {
 // Whole interactive sessions: Enter in the menu starts a run in a window over
 // the menu; the menu comes back after it.
 class InteractiveSessionTest : public AnalysisRunTest {
-protected:
+   protected:
     InteractiveSessionTest() { drawMainMenu(s); }
 };
 

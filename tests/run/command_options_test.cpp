@@ -1,25 +1,27 @@
 // The option word of command-line mode: toggles against the saved defaults,
 // destinations and their file names, the arguments with their closing
 // characters and quirks, and the errors-only rule after the whole word.
+#include "ui/command_options.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "run/run_fixture.h"
-#include "ui/command_options.h"
 
 namespace tarvo::testing {
 namespace {
 
 class CommandOptionsTest : public SessionTest {
-protected:
+   protected:
     CommandOptionsTest() {
         // The factory defaults, as far as these tests read them.
         OptionDefaults& o = options();
         o.destination = 'S';
         o.diagramming = 1;
-        o.lineNumbers = o.controlsOnly = o.errorsOnly = o.crossReference = o.modules = o.wordFixup = 0;
+        o.lineNumbers = o.controlsOnly = o.errorsOnly = o.crossReference = o.modules = o.wordFixup =
+            0;
         o.yourReservedWords = o.suppressComments = 0;
         o.outputFileName.assign("(screen)");
         o.procedureToDisplay.assign("");
@@ -45,13 +47,19 @@ TEST_F(CommandOptionsTest, SwitchLettersToggleTheSavedDefaults) {
         uint8_t expected;
     };
     const Case cases[] = {
-        {"D", &OptionDefaults::diagramming, 0},      {"DD", &OptionDefaults::diagramming, 1},
-        {"DL", &OptionDefaults::lineNumbers, 1},     {"C", &OptionDefaults::controlsOnly, 1},
-        {"X", &OptionDefaults::crossReference, 1},   {"M", &OptionDefaults::modules, 1},
-        {"W", &OptionDefaults::wordFixup, 1},        {"Y", &OptionDefaults::yourReservedWords, 1},
-        {"xm", &OptionDefaults::modules, 1},         {"E", &OptionDefaults::errorsOnly, 1},
+        {"D", &OptionDefaults::diagramming, 0},
+        {"DD", &OptionDefaults::diagramming, 1},
+        {"DL", &OptionDefaults::lineNumbers, 1},
+        {"C", &OptionDefaults::controlsOnly, 1},
+        {"X", &OptionDefaults::crossReference, 1},
+        {"M", &OptionDefaults::modules, 1},
+        {"W", &OptionDefaults::wordFixup, 1},
+        {"Y", &OptionDefaults::yourReservedWords, 1},
+        {"xm", &OptionDefaults::modules, 1},
+        {"E", &OptionDefaults::errorsOnly, 1},
         // '&', '*' and 'N' have no command-line letter.
-        {"*", &OptionDefaults::suppressComments, 0}, {"N", &OptionDefaults::nonStopScroll, options().nonStopScroll},
+        {"*", &OptionDefaults::suppressComments, 0},
+        {"N", &OptionDefaults::nonStopScroll, options().nonStopScroll},
     };
     const OptionDefaults defaults = options();
     for (const Case& c : cases) {
@@ -122,9 +130,9 @@ TEST_F(CommandOptionsTest, LineNumbersThatAreNoNumbersGiveZero) {
         int expected;
     };
     const Case cases[] = {
-        {"-7/", 7},         {"-0/", 0},      {"--7/", -7},        {"-+7/", 7},     {"-/", 0},
-        {"-ABC/", 0},       {"-7A/", 0},     {"-32767/", 32767},  {"-32768/", 0},  {"--32768/", -32768},
-        {"-99999/", 0},     {"-1-/", 0},     {"-007/", 7},
+        {"-7/", 7},     {"-0/", 0},  {"--7/", -7},       {"-+7/", 7},    {"-/", 0},
+        {"-ABC/", 0},   {"-7A/", 0}, {"-32767/", 32767}, {"-32768/", 0}, {"--32768/", -32768},
+        {"-99999/", 0}, {"-1-/", 0}, {"-007/", 7},
     };
     for (const Case& c : cases) {
         options().firstLine = 99;

@@ -1,19 +1,20 @@
 // The fatal error report: its text, and every kind of end in a child process
 // (raised faults, signals, memory exhaustion, SIGTERM, SIGINT in both modes)
 // with the exit code and what the screen held at the very end.
+#include "run/fatal_report.h"
+
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <new>
 
-#include <gtest/gtest.h>
-
 #include "platform/keyboard_script.h"
 #include "platform/program.h"
 #include "platform/screen_grid.h"
 #include "platform/signals.h"
-#include "run/fatal_report.h"
 #include "run/session.h"
 
 namespace tarvo {
@@ -34,7 +35,8 @@ TEST(FatalReport, TextOnTheScreen) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(screen.rowText(2 + i), expected[i]);
     for (int row = 8; row <= 10; ++row) {
         std::string line = screen.rowText(row);
-        EXPECT_EQ(line.find_first_not_of(' '), 9u) << "contact lines are indented by nine: " << line;
+        EXPECT_EQ(line.find_first_not_of(' '), 9u)
+            << "contact lines are indented by nine: " << line;
     }
     EXPECT_EQ(screen.rowText(11), "");
     EXPECT_EQ(screen.rowText(12), "If there were any special circumstances Tarvo was being");
@@ -57,7 +59,8 @@ TEST(FatalReport, StartsOnALineOfItsOwn) {
 GridScreen* childScreen = nullptr;
 
 void showChildScreen() {
-    std::fprintf(stderr, "<screen attr=%d cell=%d>\n", childScreen->textAttr(), childScreen->cell(80, 25).attr);
+    std::fprintf(stderr, "<screen attr=%d cell=%d>\n", childScreen->textAttr(),
+                 childScreen->cell(80, 25).attr);
     for (int row = 1; row <= 25; ++row) {
         std::string text = childScreen->rowText(row);
         for (char& c : text)
@@ -83,7 +86,7 @@ Session& childSession(bool commandLine) {
 }
 
 class FatalEnd : public ::testing::Test {
-protected:
+   protected:
     FatalEnd() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
@@ -103,7 +106,8 @@ TEST_F(FatalEnd, InCommandLineModeTheReportFollowsTheOutput) {
             childSession(true);
             raiseFault(13, 1, 2);
         },
-        ::testing::ExitedWithCode(13), "<screen attr=30 cell=7>\noutput so far\n# Tarvo v3.0 error 13 at    1:   2\n");
+        ::testing::ExitedWithCode(13),
+        "<screen attr=30 cell=7>\noutput so far\n# Tarvo v3.0 error 13 at    1:   2\n");
 }
 
 TEST_F(FatalEnd, NormalEndClearsTheScreenWithoutReport) {
@@ -157,14 +161,16 @@ struct SignalCase {
 };
 
 TEST_F(FatalEnd, FatalSignalsHaveTheirErrorNumbers) {
-    const SignalCase cases[] = {{SIGSEGV, 216}, {SIGBUS, 217}, {SIGABRT, 204}, {SIGFPE, 200}, {SIGILL, 218}};
+    const SignalCase cases[] = {
+        {SIGSEGV, 216}, {SIGBUS, 217}, {SIGABRT, 204}, {SIGFPE, 200}, {SIGILL, 218}};
     for (const SignalCase& c : cases) {
         EXPECT_EXIT(
             {
                 childSession(false);
                 std::raise(c.signal);
             },
-            ::testing::ExitedWithCode(c.errorNumber), "# Tarvo v3.0 error " + std::to_string(c.errorNumber) + " at")
+            ::testing::ExitedWithCode(c.errorNumber),
+            "# Tarvo v3.0 error " + std::to_string(c.errorNumber) + " at")
             << c.signal;
     }
 }
@@ -213,7 +219,8 @@ TEST_F(FatalEnd, TerminateAndHangupEndInOrderWithoutReport) {
             childSession(true);
             std::raise(SIGHUP);
         },
-        ::testing::ExitedWithCode(ExitHangup), "<screen attr=30 cell=7>\noutput so far\n(\n)*</screen>");
+        ::testing::ExitedWithCode(ExitHangup),
+        "<screen attr=30 cell=7>\noutput so far\n(\n)*</screen>");
 }
 
 TEST_F(FatalEnd, InterruptIsIgnoredInteractively) {
@@ -240,7 +247,8 @@ TEST_F(FatalEnd, InterruptInCommandLineModeRequestsAStopAndASecondEnds) {
             std::raise(SIGINT);
             endProgram(5);
         },
-        ::testing::ExitedWithCode(ExitInterrupted), "<screen attr=30 cell=7>\noutput so far\n(\n)*</screen>");
+        ::testing::ExitedWithCode(ExitInterrupted),
+        "<screen attr=30 cell=7>\noutput so far\n(\n)*</screen>");
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // The module pass over a small program of two modules: one listing file per
 // module or one for all, the screen banners, a missing module, the footer of
 // an interactive run, and what a quit or a failed write leaves behind.
+#include "engine/module_pass.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <string>
 
-#include "engine/module_pass.h"
 #include "modules/discovery.h"
 #include "run/analysis_run.h"
 #include "run/run_fixture.h"
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ModulePassTest : public SessionTest {
-protected:
+   protected:
     ModulePassTest() {
         dir.write("MAIN.PRG", "* main\r\nx = 1\r\nDO SUB\r\nDO MISSING\r\n? x\r\n");
         dir.write("SUB.PRG", "* sub\r\ny = 2\r\n? y\r\n");
@@ -53,7 +54,8 @@ protected:
 
 TEST_F(ModulePassTest, OneFilePerModule) {
     pass('F', "*.FLO");
-    EXPECT_EQ(readFile(dir / "MAIN.FLO"), " * main\r\n x = 1\r\n DO SUB\r\n DO MISSING\r\n ? x\r\n");
+    EXPECT_EQ(readFile(dir / "MAIN.FLO"),
+              " * main\r\n x = 1\r\n DO SUB\r\n DO MISSING\r\n ? x\r\n");
     EXPECT_EQ(readFile(dir / "SUB.FLO"), " * sub\r\n y = 2\r\n ? y\r\n");
     EXPECT_FALSE(exists("MISSING.FLO"));
 }
@@ -61,8 +63,9 @@ TEST_F(ModulePassTest, OneFilePerModule) {
 TEST_F(ModulePassTest, OneFileForAllModulesIsCreatedByTheFirst) {
     dir.write("ALL.LST", "left from an earlier run\r\n");
     pass('F', "ALL.LST");
-    EXPECT_EQ(readFile(dir / "ALL.LST"),
-              " * main\r\n x = 1\r\n DO SUB\r\n DO MISSING\r\n ? x\r\n * sub\r\n y = 2\r\n ? y\r\n");
+    EXPECT_EQ(
+        readFile(dir / "ALL.LST"),
+        " * main\r\n x = 1\r\n DO SUB\r\n DO MISSING\r\n ? x\r\n * sub\r\n y = 2\r\n ? y\r\n");
     EXPECT_FALSE(exists("MAIN.FLO"));
 }
 
@@ -148,6 +151,20 @@ TEST_F(ModulePassTest, ThePrinterSetupSequenceStartsTheFirstModuleOnly) {
     const std::string printed = readFile(dir / "PRINTER.OUT");
     EXPECT_EQ(printed.find("<setup>"), 0u);
     EXPECT_EQ(printed.find("<setup>", 1), std::string::npos);
+}
+
+TEST_F(ModulePassTest, AListingThatWouldOverwriteItsSourceIsRefused) {
+    const std::string source = readFile(dir / "MAIN.PRG");
+    setup().programFileExtension.assign("prg");
+    pass('F', "*.PRG");
+    EXPECT_EQ(readFile(dir / "MAIN.PRG"), source);
+    EXPECT_EQ(s.run.RunState, 'Q');
+    EXPECT_EQ(countOnScreen("Output file is the same as the input file."), 1);
+
+    s.run.RunState = ' ';
+    pass('O', "main.prg");
+    EXPECT_EQ(readFile(dir / "MAIN.PRG"), source);
+    EXPECT_EQ(s.run.RunState, 'Q');
 }
 
 TEST_F(ModulePassTest, ModuleResetClearsThePerModuleState) {

@@ -23,7 +23,7 @@
 namespace tarvo::testing {
 
 class SnoopKeyboard : public ScriptKeyboard {
-public:
+   public:
     explicit SnoopKeyboard(const GridScreen& screen) : screen_(screen) {}
 
     // While false, keys of the script are not yet "pressed": keyPressed is
@@ -49,15 +49,18 @@ public:
     // The screen row under the cursor at each waiting read.
     std::vector<std::string> prompts;
 
-private:
+   private:
     const GridScreen& screen_;
     bool announced_ = false;
     bool extendedPending_ = false;
 };
 
 class SessionTest : public ::testing::Test {
-protected:
-    SessionTest() : savedOptions_(options()), savedSetup_(setup()), savedDirectory_(std::filesystem::current_path()) {
+   protected:
+    SessionTest()
+        : savedOptions_(options()),
+          savedSetup_(setup()),
+          savedDirectory_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir.path());
     }
     ~SessionTest() override {
@@ -88,7 +91,7 @@ protected:
     SnoopKeyboard keyboard{screen};
     Session s{screen, keyboard};
 
-private:
+   private:
     OptionDefaults savedOptions_;
     tarvo::Setup savedSetup_;
     std::filesystem::path savedDirectory_;

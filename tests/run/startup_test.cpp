@@ -1,18 +1,19 @@
 // Resolving the input file from the command line: a name with or without its
 // extension, a directory, a pattern, a name that is not there.
+#include "run/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "run/run_fixture.h"
-#include "run/startup.h"
 
 namespace tarvo::testing {
 namespace {
 
 class StartupTest : public SessionTest {
-protected:
+   protected:
     StartupTest() {
         dir.write("MAIN.PRG", "? 1\r\n");
         dir.write("MAIN.TXT", "? 2\r\n");
@@ -35,13 +36,13 @@ TEST_F(StartupTest, NamesThatResolve) {
         {{}, "*.PRG"},
         {{"main"}, "MAIN.PRG"},
         {{"main", "X"}, "MAIN.PRG"},
-        {{"main.txt"}, "MAIN.TXT"},           // no extension added to a name that has one
-        {{"lower"}, "LOWER.PRG"},             // found whatever the case on disk
-        {{"subdir"}, "SUBDIR/*.*"},           // a directory: a pattern for the file prompt
+        {{"main.txt"}, "MAIN.TXT"},  // no extension added to a name that has one
+        {{"lower"}, "LOWER.PRG"},    // found whatever the case on disk
+        {{"subdir"}, "SUBDIR/*.*"},  // a directory: a pattern for the file prompt
         {{"subdir/"}, "SUBDIR/*.*"},
         {{"subdir", "X"}, "SUBDIR/*.*"},
         {{"progs.v2/main"}, "PROGS.V2/MAIN.PRG"},
-        {{"nofile"}, "NOFILE"},               // one parameter: left for the file prompt as typed
+        {{"nofile"}, "NOFILE"},  // one parameter: left for the file prompt as typed
         {{"*.prg"}, "*.PRG"},
         {{"main", "X", "third"}, "MAIN.PRG"},
     };
@@ -65,7 +66,8 @@ TEST_F(StartupTest, InCommandLineModeANameThatIsNotThereIsReported) {
         const char* parameter;
         const char* message;
     };
-    const Case cases[] = {{"nofile", "NOFILE.PRG not found."}, {"*.PRG", "*.PRG not found."},
+    const Case cases[] = {{"nofile", "NOFILE.PRG not found."},
+                          {"*.PRG", "*.PRG not found."},
                           {"main.?rg", "MAIN.?RG not found."}};
     int row = 1;
     for (const Case& c : cases) {

@@ -1,14 +1,16 @@
 // The file picker on a scratch directory: one match at once, the sorted list
 // window, every key of the list, the stamps and long host names.
+#include "ui/file_picker.h"
+
+#include <utime.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <utime.h>
 
 #include "platform/host_files.h"
 #include "ui/field_editor.h"
-#include "ui/file_picker.h"
 #include "ui/ui_fixture.h"
 
 namespace tarvo::ui_test {
@@ -29,7 +31,7 @@ std::time_t localTime(int year, int month, int day, int hour, int minute) {
 }
 
 class PickerTest : public UiTest {
-protected:
+   protected:
     PickerTest() {
         char name[] = "/tmp/tarvo-picker-XXXXXX";
         dir_ = mkdtemp(name);
@@ -95,7 +97,8 @@ TEST_F(PickerTest, ListWindowShowsNameStampAndSizeSorted) {
     EXPECT_EQ(rows[1], "\xB3 ALPHA.PRG     Dec 25 05    0:30 am        12    \xB3");
     EXPECT_EQ(rows[2], "\xB3 ZETA.PRG      Jan  5 89    3:07 pm   1234567    \xB3");
     EXPECT_EQ(rows[3], "\xB3" + std::string(49, ' ') + "\xB3");
-    EXPECT_EQ(attrs, (std::vector<uint8_t>{setup().selectedColor, setup().unselectedColor, setup().windowColor}));
+    EXPECT_EQ(attrs, (std::vector<uint8_t>{setup().selectedColor, setup().unselectedColor,
+                                           setup().windowColor}));
     // Closing the window put the screen back.
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen.rowText(row), "");
 }
@@ -113,7 +116,7 @@ struct ListState {
 };
 
 class PickerKeysTest : public PickerTest {
-protected:
+   protected:
     // The list as it stood when the last key before Enter was read.
     ListState browse(int count, const std::vector<int>& codes) {
         makeNumbered(count);
@@ -129,22 +132,27 @@ protected:
         std::vector<int> all = codes;
         all.push_back(KeyEnter);
         std::string chosen = pick("*.PRG", all);
-        EXPECT_EQ(std::atoi(chosen.substr(1, 2).c_str()), state.current) << "Enter returns the highlighted entry";
+        EXPECT_EQ(std::atoi(chosen.substr(1, 2).c_str()), state.current)
+            << "Enter returns the highlighted entry";
         return state;
     }
 };
 
-#define EXPECT_LIST(state, f, c, r)       \
-    do {                                  \
-        ListState got = (state);          \
-        EXPECT_EQ(got.first, f);          \
-        EXPECT_EQ(got.current, c);        \
-        EXPECT_EQ(got.row, r);            \
+#define EXPECT_LIST(state, f, c, r) \
+    do {                            \
+        ListState got = (state);    \
+        EXPECT_EQ(got.first, f);    \
+        EXPECT_EQ(got.current, c);  \
+        EXPECT_EQ(got.row, r);      \
     } while (0)
 
-TEST_F(PickerKeysTest, EndOn25ShowsEntries7To25) { EXPECT_LIST(browse(25, {KeyEnd}), 7, 25, 19); }
+TEST_F(PickerKeysTest, EndOn25ShowsEntries7To25) {
+    EXPECT_LIST(browse(25, {KeyEnd}), 7, 25, 19);
+}
 
-TEST_F(PickerKeysTest, PgUpFrom25GoesTo6OnTheTopRow) { EXPECT_LIST(browse(25, {KeyEnd, KeyPgUp}), 6, 6, 1); }
+TEST_F(PickerKeysTest, PgUpFrom25GoesTo6OnTheTopRow) {
+    EXPECT_LIST(browse(25, {KeyEnd, KeyPgUp}), 6, 6, 1);
+}
 
 TEST_F(PickerKeysTest, PgDnOn30GoesTo20ThenTo30Alone) {
     EXPECT_LIST(browse(30, {KeyPgDn}), 20, 20, 1);
@@ -165,7 +173,9 @@ TEST_F(PickerKeysTest, DownPastTheBottomRowScrolls) {
     EXPECT_LIST(browse(25, downs), 3, 21, 19);
 }
 
-TEST_F(PickerKeysTest, DownOnTheLastEntryStays) { EXPECT_LIST(browse(25, {KeyEnd, KeyDown}), 7, 25, 19); }
+TEST_F(PickerKeysTest, DownOnTheLastEntryStays) {
+    EXPECT_LIST(browse(25, {KeyEnd, KeyDown}), 7, 25, 19);
+}
 
 TEST_F(PickerKeysTest, UpOnTheTopRowScrollsBack) {
     EXPECT_LIST(browse(30, {KeyPgDn, KeyUp}), 19, 19, 1);
@@ -176,13 +186,21 @@ TEST_F(PickerKeysTest, UpMovesTheHighlightAndStopsAtTheFirst) {
     EXPECT_LIST(browse(25, {KeyUp}), 1, 1, 1);
 }
 
-TEST_F(PickerKeysTest, PgUpNearTheTopGoesToTheFirst) { EXPECT_LIST(browse(25, {KeyDown, KeyPgUp}), 1, 1, 1); }
+TEST_F(PickerKeysTest, PgUpNearTheTopGoesToTheFirst) {
+    EXPECT_LIST(browse(25, {KeyDown, KeyPgUp}), 1, 1, 1);
+}
 
-TEST_F(PickerKeysTest, PgDnNearTheEndGoesToTheLast) { EXPECT_LIST(browse(25, {KeyPgDn}), 20, 20, 1); }
+TEST_F(PickerKeysTest, PgDnNearTheEndGoesToTheLast) {
+    EXPECT_LIST(browse(25, {KeyPgDn}), 20, 20, 1);
+}
 
-TEST_F(PickerKeysTest, HomeShowsFromTheFirst) { EXPECT_LIST(browse(30, {KeyEnd, KeyHome}), 1, 1, 1); }
+TEST_F(PickerKeysTest, HomeShowsFromTheFirst) {
+    EXPECT_LIST(browse(30, {KeyEnd, KeyHome}), 1, 1, 1);
+}
 
-TEST_F(PickerKeysTest, EndOnAShortListHighlightsItsLastRow) { EXPECT_LIST(browse(5, {KeyEnd}), 1, 5, 5); }
+TEST_F(PickerKeysTest, EndOnAShortListHighlightsItsLastRow) {
+    EXPECT_LIST(browse(5, {KeyEnd}), 1, 5, 5);
+}
 
 TEST_F(PickerKeysTest, OtherKeysDoNothing) {
     EXPECT_LIST(browse(25, {KeyDown, '1', KeyLeft, 256 + ScanF1, ' '}), 1, 2, 2);
@@ -191,16 +209,19 @@ TEST_F(PickerKeysTest, OtherKeysDoNothing) {
 class PickerLettersTest : public PickerTest {};
 
 TEST_F(PickerLettersTest, LetterJumpsToTheFirstNameBeginningWithIt) {
-    for (const char* name : {"ALPHA.PRG", "BETA.PRG", "M1.PRG", "M2.PRG", "M3.PRG", "ZULU.PRG", "ZZ.PRG"})
+    for (const char* name :
+         {"ALPHA.PRG", "BETA.PRG", "M1.PRG", "M2.PRG", "M3.PRG", "ZULU.PRG", "ZZ.PRG"})
         makeFile(name);
     std::vector<std::string> topRows;
     std::vector<std::string> highlighted;
     keys.beforeRead = [&] {
         topRows.push_back(textAt(3, 5, 9));
         for (int r = 1; r <= FileListRows; ++r)
-            if (attrAt(3, 4 + r) == setup().selectedColor) highlighted.push_back(textAt(3, 4 + r, 9));
+            if (attrAt(3, 4 + r) == setup().selectedColor)
+                highlighted.push_back(textAt(3, 4 + r, 9));
     };
-    // 'm' from M3 goes back to M1; 'q' and '7' do nothing; 'z' on ZZ (the last) ends the list on the bottom row.
+    // 'm' from M3 goes back to M1; 'q' and '7' do nothing; 'z' on ZZ (the last) ends the list on
+    // the bottom row.
     EXPECT_EQ(pick("*.PRG", {'m', KeyDown, KeyDown, 'M', 'q', '7', 'Z', KeyEnter}), "ZULU.PRG");
     ASSERT_EQ(highlighted.size(), 8u);
     EXPECT_EQ(highlighted[1], "M1.PRG   ");
@@ -246,7 +267,8 @@ TEST(SortFileEntries, ByCharacterCodesPrefixFirst) {
     sortFileEntries(entries);
     std::vector<std::string> names;
     for (const auto& e : entries) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"A", "AB", "AB", "ABC", "B.PRG", "a.prg", "\xE9.PRG"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"A", "AB", "AB", "ABC", "B.PRG", "a.prg", "\xE9.PRG"}));
 }
 
 struct StampCase {
@@ -256,8 +278,10 @@ struct StampCase {
 
 TEST(WriteFileStamp, TwelveHourClockAndTheDayPadded) {
     const StampCase cases[] = {
-        {1989, 1, 5, 15, 7, "Jan  5 89    3:07 pm"},  {1999, 6, 15, 12, 0, "Jun 15 99    0:00 pm"},
-        {2001, 2, 28, 13, 0, "Feb 28 01    1:00 pm"}, {2024, 12, 31, 0, 30, "Dec 31 24    0:30 am"},
+        {1989, 1, 5, 15, 7, "Jan  5 89    3:07 pm"},
+        {1999, 6, 15, 12, 0, "Jun 15 99    0:00 pm"},
+        {2001, 2, 28, 13, 0, "Feb 28 01    1:00 pm"},
+        {2024, 12, 31, 0, 30, "Dec 31 24    0:30 am"},
         {2010, 10, 1, 11, 59, "Oct  1 10   11:59 am"},
     };
     for (const StampCase& c : cases) {

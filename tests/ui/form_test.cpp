@@ -1,14 +1,15 @@
 // Forms: walking the fields with Enter, Down, Up and PgUp, the keys that end a
 // form, the help line, and the live "Sample" of the colour form.
-#include "ui/field_editor.h"
 #include "ui/form.h"
+
+#include "ui/field_editor.h"
 #include "ui/ui_fixture.h"
 
 namespace tarvo::ui_test {
 namespace {
 
 class FormTest : public UiTest {
-protected:
+   protected:
     // Two fields of width 3 on row 5 at columns 10 and 20, mode U.
     void twoFields() {
         beginForm(s, 0x70, 0x07, 0x0C, ' ', true);
@@ -63,7 +64,8 @@ TEST_F(FormTest, AFullLastFieldEndsTheForm) {
 TEST_F(FormTest, HelpLineIsCentredWhileTheFieldIsEditedAndClearedAfter) {
     beginForm(s, 0x70, 0x07, 0x0C, ' ', true);
     std::string text;
-    defineField(s, 10, 5, 3, TrimmedField, text, UpperMode, charRange('A', 'Z'), 25, "Twenty characters!!!");
+    defineField(s, 10, 5, 3, TrimmedField, text, UpperMode, charRange('A', 'Z'), 25,
+                "Twenty characters!!!");
     std::string help;
     uint8_t helpAttr = 0;
     keys.beforeRead = [&] {
@@ -93,7 +95,8 @@ TEST_F(FormTest, ShowFieldsWritesTrimmedTextsInTheCurrentColour) {
 TEST_F(FormTest, FieldTableHoldsAtMost255Fields) {
     beginForm(s, 0x70, 0x07, 0x07, ' ', true);
     std::vector<std::string> texts(300);
-    for (auto& text : texts) defineField(s, 1, 1, 1, TrimmedField, text, UpperMode, charRange('A', 'Z'), 0, "");
+    for (auto& text : texts)
+        defineField(s, 1, 1, 1, TrimmedField, text, UpperMode, charRange('A', 'Z'), 0, "");
     EXPECT_EQ(s.ui.form.fields.size(), 255u);
     endForm(s);
     EXPECT_TRUE(s.ui.form.fields.empty());
@@ -107,7 +110,7 @@ TEST_F(FormTest, EmptyFormEndsAtOnce) {
 }
 
 class ColourFormTest : public UiTest {
-protected:
+   protected:
     void pair(std::string& fg, std::string& bg, int row) {
         defineField(s, 33, row, 1, TrimmedField, fg, UpperMode, charRange('A', 'P'), 0, "");
         defineField(s, 46, row, 1, TrimmedField, bg, UpperMode, charRange('A', 'H'), 0, "");

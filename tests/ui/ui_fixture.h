@@ -5,12 +5,12 @@
 // code (the KeyHome ... KeyDel constants).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "config/settings.h"
 #include "platform/keyboard_script.h"
@@ -22,7 +22,7 @@ namespace tarvo::ui_test {
 // Calls beforeRead when the program waits for a key press (not for the second
 // read of an extended key), so a test can see what the screen showed then.
 class SpyKeyboard : public ScriptKeyboard {
-public:
+   public:
     std::function<void()> beforeRead;
     int readKey() override {
         if (beforeRead && !extendedPending_) beforeRead();
@@ -31,7 +31,7 @@ public:
         return key;
     }
 
-private:
+   private:
     bool extendedPending_ = false;
 };
 
@@ -41,7 +41,7 @@ inline std::vector<int> typed(std::string_view text) {
 }
 
 class UiTest : public ::testing::Test {
-protected:
+   protected:
     UiTest() : savedOptions_(options()), savedSetup_(setup()) {}
     ~UiTest() override {
         options() = savedOptions_;
@@ -71,7 +71,7 @@ protected:
     SpyKeyboard keys;
     Session s{screen, keys};
 
-private:
+   private:
     OptionDefaults savedOptions_;
     tarvo::Setup savedSetup_;
 };

@@ -1,11 +1,12 @@
 // The window stack: frames, windows moved back onto the screen, the screen,
 // cursor and colour put back by closeWindow, and the refused second window.
+#include "ui/window.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "platform/program.h"
 #include "ui/ui_fixture.h"
-#include "ui/window.h"
 
 namespace tarvo::ui_test {
 namespace {
@@ -122,7 +123,8 @@ TEST_F(WindowTest, WindowsCanBeOpenedAgainAfterClosing) {
 // held by then.
 GridScreen* endScreen = nullptr;
 void printScreenRows() {
-    for (int row = 1; row <= 25; ++row) std::fprintf(stderr, "%s\n", endScreen->rowText(row).c_str());
+    for (int row = 1; row <= 25; ++row)
+        std::fprintf(stderr, "%s\n", endScreen->rowText(row).c_str());
     std::fprintf(stderr, "bells %d\n", endScreen->bellCount());
 }
 

@@ -1,0 +1,256 @@
+// Hostile and broken input through the real program in command-line mode:
+// huge files, odd bytes and programs at and beyond every table limit. What
+// must hold: the run ends in time with exit code 0, memory stays small, and
+// the listing says what the source says. The big files are generated into
+// the run's temporary directory, never kept in the source tree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "e2e/run_tarvo.h"
+
+namespace tarvo::e2e {
+namespace {
+
+// The child's memory may not grow with the size of a line or a module.
+constexpr long MemoryLimitKb = 64 * 1024;
+
+// Writes a file piece by piece, so that a big one never sits in memory.
+void writeGenerated(const FixtureRun& dir, const std::string& name,
+                    const std::function<void(std::ofstream&)>& generate) {
+    std::ofstream out(dir.path() + "/" + name, std::ios::binary);
+    generate(out);
+}
+
+int occurrences(const std::string& text, const std::string& needle) {
+    int count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+    return count;
+}
+
+// Every line of an output file ends with CR LF, and CR and LF come only so.
+bool crLfLines(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) return false;
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
+    }
+    return true;
+}
+
+std::string lines(std::initializer_list<std::string> text, const std::string& end = "\r\n") {
+    std::string bytes;
+    for (const std::string& line : text) bytes += line + end;
+    return bytes;
+}
+
+TEST(HardenInput, PhysicalLineOf50MegabytesIsCutNotHeld) {
+    FixtureRun dir;
+    writeGenerated(dir, "BIG.PRG", [](std::ofstream& out) {
+        out << "x = 1\r\n? 'before'\r\nSTORE 1 TO ";
+        const std::string chunk(1 << 20, 'a');
+        for (int mb = 0; mb < 50; ++mb) out << chunk;
+        out << "\r\n? 'after'\r\nRETURN\r\n";
+    });
+    const RunResult r = dir.run({"BIG.PRG", "XLF"}, {.timeoutSeconds = 120});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_LT(r.peakRssKb, MemoryLimitKb);
+    const std::string listing = dir.read("BIG.FLO");
+    EXPECT_TRUE(crLfLines(listing));
+    // The long line counts once and keeps its first 255 characters; the lines
+    // after it are read on.
+    EXPECT_NE(listing.find("   4  ? 'after'\r\n"), std::string::npos) << listing.substr(0, 2000);
+    EXPECT_LT(listing.size(), 4000u);
+    EXPECT_NE(dir.read("BIG.XRF").find("=3"), std::string::npos);
+}
+
+TEST(HardenInput, ModuleOfTwoMillionLinesCountsEveryLine) {
+    FixtureRun dir;
+    constexpr int LineCount = 2'000'000;
+    writeGenerated(dir, "LONG.PRG", [](std::ofstream& out) {
+        out << "IF total > 0\r\n";
+        for (int n = 2; n < LineCount; ++n) out << "total = total + 1\r\n";
+        out << "ENDDO\r\n";
+    });
+    const RunResult r = dir.run({"LONG.PRG", "E"}, {.timeoutSeconds = 180});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_LT(r.peakRssKb, MemoryLimitKb);
+    // Line numbers do not wrap at 16 bits.
+    EXPECT_NE(r.out.find("Line 2000000: ENDDO without DO WHILE"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Open IF from line 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[End of program -- Tarvo found 2 errors]"), std::string::npos) << r.out;
+}
+
+// One byte pattern per case, listed to a program file (F) that is compared.
+TEST(HardenInput, OddBytesAreReadAsTheirLineRulesSay) {
+    std::string garbage;
+    uint32_t state = 12345;
+    for (int i = 0; i < 200'000; ++i) {
+        state = state * 1103515245u + 12345u;
+        const char c = char(state >> 24);
+        garbage += c == 26 ? 'z' : c;  // no Ctrl-Z: all of it is read
+    }
+    struct Case {
+        const char* what;
+        std::string source;
+        std::vector<std::string> listed;     // lines the listing holds, in order
+        std::vector<std::string> notListed;  // texts it must not hold
+    } cases[] = {
+        {"CR-only line ends", "IF x\r? 1\rENDIF\r", {"\xDA" "IF x\r\n", "? 1\r\n", "\xC0" "ENDIF\r\n"}, {"&&"}},
+        {"LF-only line ends", "IF x\n? 1\nENDIF", {"\xDA" "IF x\r\n", "? 1\r\n", "\xC0" "ENDIF\r\n"}, {"&&"}},
+        {"Ctrl-Z in the middle", lines({"? 'one'", "\x1a? 'two'", "? 'three'"}), {"? 'one'\r\n"}, {"two", "three"}},
+        {"NUL bytes", std::string("? 'a\0b'\r\nx\0 = 1\r\n", 17), {std::string("? 'a\0b'\r\n", 9)}, {}},
+        {"empty file", "", {}, {"?"}},
+        {"only line ends", "\r\n\r\n\r\r\n\n", {}, {"?"}},
+        {"binary garbage", garbage, {}, {}},
+        {"literal open at the line end", lines({"? 'open", "? [open", "x = 1"}), {"? 'open\r\n", "? [open\r\n", "x = 1\r\n"}, {}},
+        {"';' on the last line", "? 1 +;", {"? 1 +\r\n"}, {}},
+        {"';' then the end of the file", "? 1 +;\r\n", {"? 1 +\r\n"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureRun dir;
+        dir.write("ODD.PRG", c.source);
+        const RunResult r = dir.run({"ODD.PRG", "XF"});
+        ASSERT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_TRUE(dir.exists("ODD.FLO"));
+        const std::string listing = dir.read("ODD.FLO");
+        EXPECT_TRUE(crLfLines(listing));
+        size_t from = 0;
+        for (const std::string& line : c.listed) {
+            const size_t at = listing.find(line, from);
+            EXPECT_NE(at, std::string::npos) << "not listed in order: " << line << "\n" << listing;
+            if (at != std::string::npos) from = at + line.size();
+        }
+        for (const std::string& text : c.notListed) EXPECT_EQ(listing.find(text), std::string::npos) << listing;
+        EXPECT_EQ(dir.read("ODD.PRG"), c.source) << "the source was changed";
+    }
+}
+
+TEST(HardenInput, LinesAroundTheLengthLimit) {
+    // A physical line counts up to 255 characters; the listing shows them.
+    FixtureRun dir;
+    std::string source;
+    for (size_t length : {254u, 255u, 256u}) {
+        std::string line = "* " + std::string(length - 3, char('a' + length % 3));
+        line += 'Z';  // the last character
+        source += line + "\r\n";
+    }
+    dir.write("EDGE.PRG", source);
+    const RunResult r = dir.run({"EDGE.PRG", "F"});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string listing = dir.read("EDGE.FLO");
+    EXPECT_TRUE(crLfLines(listing));
+    EXPECT_NE(listing.find(std::string(251, 'c') + "Z"), std::string::npos) << "254 characters whole";
+    EXPECT_NE(listing.find(std::string(252, 'a') + "Z"), std::string::npos) << "255 characters whole";
+    EXPECT_NE(listing.find(std::string(253, 'b')), std::string::npos);
+    EXPECT_EQ(listing.find(std::string(253, 'b') + "Z"), std::string::npos) << "the 256th character is dropped";
+}
+
+TEST(HardenInput, TablesFillUpSilently) {
+    FixtureRun dir;
+    // 320 called modules: the table holds the main program and 299 of them.
+    std::string main;
+    for (int n = 1; n <= 320; ++n) {
+        main += "DO M" + std::to_string(n) + "\r\n";
+        dir.write("M" + std::to_string(n) + ".PRG", "? " + std::to_string(n) + "\r\n");
+    }
+    dir.write("MAIN.PRG", main);
+    const RunResult r = dir.run({"MAIN.PRG", "M"}, {.timeoutSeconds = 60});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(occurrences(r.out, "\u25A0 Module "), 300);
+    EXPECT_NE(r.out.find("\u25A0 Module M299.PRG\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("M300.PRG"), std::string::npos);
+    EXPECT_EQ(r.out.find("not found"), std::string::npos);
+}
+
+TEST(HardenInput, ProceduresBeyondTheTableAreReportedAsMissingModules) {
+    // 250 procedures: the first 200 are known, so only calls of the other 50
+    // are reported as modules not found.
+    FixtureRun dir;
+    std::string main;
+    for (int n = 1; n <= 250; ++n) main += "DO P" + std::to_string(n) + "\r\n";
+    main += "RETURN\r\n";
+    for (int n = 1; n <= 250; ++n) main += "PROCEDURE P" + std::to_string(n) + "\r\nRETURN\r\n";
+    dir.write("MAIN.PRG", main);
+    const RunResult r = dir.run({"MAIN.PRG", "XM"});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(occurrences(r.out, "not found--possibly a procedure"), 50);
+    EXPECT_NE(r.out.find("Module P201.PRG not found"), std::string::npos);
+    EXPECT_EQ(r.out.find("Module P200.PRG not found"), std::string::npos);
+}
+
+TEST(HardenInput, ModulesCallingThemselvesOrEachOtherAreReadOnce) {
+    FixtureRun dir;
+    dir.write("MAIN.PRG", lines({"DO MAIN", "DO A", "RETURN"}));
+    dir.write("A.PRG", lines({"DO B", "DO A"}));
+    dir.write("B.PRG", lines({"DO A", "DO MAIN"}));
+    const RunResult r = dir.run({"MAIN.PRG", "XM"});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(occurrences(r.out, "\u25A0 Module "), 3) << r.out;
+    EXPECT_EQ(occurrences(r.out, "[End of program -- Tarvo found no errors]"), 3) << r.out;
+}
+
+TEST(HardenInput, LongNamesAreCutToTheirFields) {
+    FixtureRun dir;
+    const std::string longName(50, 'N');
+    dir.write("MAIN.PRG", lines({"DO " + longName, "DO ABCDEFGHIJKLMNOP", "STORE 1 TO " + std::string(30, 'V'),
+                                 "RETURN", "PROCEDURE ABCDEFGHIJKLMNOP", "RETURN"}));
+    const RunResult r = dir.run({"MAIN.PRG", "XM"});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // A module name holds 40 characters, a procedure or variable name 10.
+    EXPECT_NE(r.out.find("Module " + std::string(40, 'N') + " not found"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(std::string(41, 'N')), std::string::npos);
+    EXPECT_EQ(r.out.find("ABCDEFGHIJKLMNOP.PRG not found"), std::string::npos) << "a known procedure";
+    EXPECT_NE(r.out.find(std::string(10, 'V') + ":"), std::string::npos) << r.out;
+}
+
+TEST(HardenInput, DeepNestingAndManyCaseClausesBalance) {
+    FixtureRun dir;
+    static const char* const open[] = {"DO WHILE i < 3", "IF x", "DO CASE", "FOR i = 1 TO 2", "SCAN"};
+    static const char* const close[] = {"ENDDO", "ENDIF", "ENDCASE", "NEXT", "ENDSCAN"};
+    std::string deep;
+    for (int level = 0; level < 24; ++level) {
+        deep += std::string(open[level % 5]) + "\r\n";
+        if (level % 5 == 2) deep += "CASE x = " + std::to_string(level) + "\r\n";
+    }
+    deep += "? x\r\n";
+    for (int level = 23; level >= 0; --level) deep += std::string(close[level % 5]) + "\r\n";
+    dir.write("DEEP.PRG", deep);
+
+    std::string cases = "DO CASE\r\n";
+    for (int n = 1; n <= 150; ++n) cases += "CASE c = " + std::to_string(n) + "\r\n   ? " + std::to_string(n) + "\r\n";
+    cases += "OTHERWISE\r\n   ? 0\r\nENDCASE\r\n";
+    dir.write("CASES.PRG", cases);
+
+    for (const std::string stem : {"DEEP", "CASES"}) {
+        SCOPED_TRACE(stem);
+        for (const std::string options : {"X", "E", "O", "LF"}) {
+            const RunResult r = dir.run({stem + ".PRG", options});
+            ASSERT_FALSE(r.timedOut);
+            EXPECT_EQ(r.exitCode, 0) << options << r.err;
+            // The screen and the print-style file end each module with the
+            // summary; a program file has no summary and no message.
+            if (options == "O")
+                EXPECT_NE(dir.read(stem + ".PRN").find("Tarvo found no errors"), std::string::npos);
+            else if (options == "LF")
+                EXPECT_EQ(dir.read(stem + ".FLO").find("&&"), std::string::npos);
+            else
+                EXPECT_NE(r.out.find("Tarvo found no errors"), std::string::npos) << options << r.out;
+        }
+        EXPECT_TRUE(crLfLines(dir.read(stem + ".FLO")));
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::e2e
