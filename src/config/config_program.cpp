@@ -80,6 +80,75 @@ void printerSequenceScreen(Session& s, std::string_view title, PString& sequence
     printerCodeEntry(s, sequence);
 }
 
+// The settings of the miscellaneous form, one per row from row 1.
+std::vector<SettingField> miscSettings() {
+    Setup& su = setup();
+    return {
+        {1, 1, 'U', caseLetters(),
+         "Reserved words case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)",
+         LetterSetting{&su.reservedWordCase}},
+        {2, 1, 'U', caseLetters(),
+         "Variables case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)",
+         LetterSetting{&su.variableCase}},
+        {3, 1, 'N', digits(), "Number of spaces to use for indentation", IndentSetting{}},
+        {4, 1, 'U', diagramLetters(),
+         "Graphic or Text diagrams for source code (G = Graphics, T = Text)",
+         DiagramSetting{&su.graphicDiagrams}},
+        {5, 1, 'U', yesNoLetters(),
+         "Truncate long lines or use continuation character to display entire lines",
+         YesNoSetting{&su.truncateLongLines}},
+        {6, 1, 'U', yesNoLetters(),
+         "Number continuation lines with same number as original line, or use new number",
+         YesNoSetting{&su.newNumberForContinuation}},
+        {7, 1, 'U', yesNoLetters(), "Tarvo must know if you are using Clipper (any version)",
+         YesNoSetting{&su.clipperDialect}},
+        {8, 3, 'U', extensionChars(), "Default extension for dBASE modules",
+         TextSetting{&su.moduleExtension}},
+        {9, 3, 'U', extensionChars(), "Default extension for generated program files",
+         TextSetting{&su.programFileExtension}},
+        {10, 3, 'U', extensionChars(), "Default extension for generated cross-reference files",
+         TextSetting{&su.xrefExtension}},
+        {11, 3, 'U', extensionChars(), "Default extension for output printer-style files",
+         TextSetting{&su.printStyleExtension}},
+        {12, 1, 'U', yesNoLetters(), "Strip drive and path from filenames?",
+         YesNoSetting{&su.stripPath}},
+        {13, 2, 'N', digits(), "Number of lines to display to screen before pausing",
+         NumberSetting{offsetof(Setup, screenLines)}},
+        {14, 3, 'N', digits(), "Width of screen so that text will wrap properly",
+         NumberSetting{offsetof(Setup, screenColumns)}},
+        {15, 3, 'N', digits(), "Number of lines to print before emitting formfeed",
+         NumberSetting{offsetof(Setup, printerPageLines)}},
+        {16, 3, 'N', digits(), "Character width of printer",
+         NumberSetting{offsetof(Setup, printerWidth)}},
+        {17, 2, 'N', digits(), "Left margin for printer output and printer-style to file output",
+         NumberSetting{offsetof(Setup, leftMargin)}},
+        {18, 3, 'N', digits(), "Width to which output should be formatted when sent to file",
+         NumberSetting{offsetof(Setup, fileWidth)}},
+        {19, 1, 'U', portDigits(), "Default printer port to use when output to printer is on",
+         LetterSetting{&su.printerPort}},
+        {20, 1, 'U', yesNoLetters(),
+         "Each module can be started on its own page, or continued on a used page",
+         YesNoSetting{&su.formFeedEachModule}},
+    };
+}
+
+// Defines a field for each setting at the column, with the texts to edit.
+void defineSettingFields(Session& s, int column, const std::vector<SettingField>& fields,
+                         std::vector<std::string>& texts) {
+    texts.resize(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const SettingField& f = fields[i];
+        texts[i] = shownSetting(f.binding);
+        defineField(s, column, f.row, f.width, TrimmedField, texts[i], f.mode, f.allowed, HelpRow,
+                    f.help);
+    }
+}
+
+void storeSettingFields(const std::vector<SettingField>& fields,
+                        const std::vector<std::string>& texts) {
+    for (size_t i = 0; i < fields.size(); ++i) storeSetting(fields[i].binding, texts[i]);
+}
+
 }  // namespace
 
 int configurationDialogue(Session& s) {
@@ -136,54 +205,7 @@ void runConfigurationProgram(Session& s) {
 }
 
 void miscSettingsForm(Session& s) {
-    Setup& su = setup();
-    const std::vector<SettingField> fields = {
-        {1, 1, 'U', caseLetters(),
-         "Reserved words case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)",
-         LetterSetting{&su.reservedWordCase}},
-        {2, 1, 'U', caseLetters(),
-         "Variables case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)",
-         LetterSetting{&su.variableCase}},
-        {3, 1, 'N', digits(), "Number of spaces to use for indentation", IndentSetting{}},
-        {4, 1, 'U', diagramLetters(),
-         "Graphic or Text diagrams for source code (G = Graphics, T = Text)",
-         DiagramSetting{&su.graphicDiagrams}},
-        {5, 1, 'U', yesNoLetters(),
-         "Truncate long lines or use continuation character to display entire lines",
-         YesNoSetting{&su.truncateLongLines}},
-        {6, 1, 'U', yesNoLetters(),
-         "Number continuation lines with same number as original line, or use new number",
-         YesNoSetting{&su.newNumberForContinuation}},
-        {7, 1, 'U', yesNoLetters(), "Tarvo must know if you are using Clipper (any version)",
-         YesNoSetting{&su.clipperDialect}},
-        {8, 3, 'U', extensionChars(), "Default extension for dBASE modules",
-         TextSetting{&su.moduleExtension}},
-        {9, 3, 'U', extensionChars(), "Default extension for generated program files",
-         TextSetting{&su.programFileExtension}},
-        {10, 3, 'U', extensionChars(), "Default extension for generated cross-reference files",
-         TextSetting{&su.xrefExtension}},
-        {11, 3, 'U', extensionChars(), "Default extension for output printer-style files",
-         TextSetting{&su.printStyleExtension}},
-        {12, 1, 'U', yesNoLetters(), "Strip drive and path from filenames?",
-         YesNoSetting{&su.stripPath}},
-        {13, 2, 'N', digits(), "Number of lines to display to screen before pausing",
-         NumberSetting{offsetof(Setup, screenLines)}},
-        {14, 3, 'N', digits(), "Width of screen so that text will wrap properly",
-         NumberSetting{offsetof(Setup, screenColumns)}},
-        {15, 3, 'N', digits(), "Number of lines to print before emitting formfeed",
-         NumberSetting{offsetof(Setup, printerPageLines)}},
-        {16, 3, 'N', digits(), "Character width of printer",
-         NumberSetting{offsetof(Setup, printerWidth)}},
-        {17, 2, 'N', digits(), "Left margin for printer output and printer-style to file output",
-         NumberSetting{offsetof(Setup, leftMargin)}},
-        {18, 3, 'N', digits(), "Width to which output should be formatted when sent to file",
-         NumberSetting{offsetof(Setup, fileWidth)}},
-        {19, 1, 'U', portDigits(), "Default printer port to use when output to printer is on",
-         LetterSetting{&su.printerPort}},
-        {20, 1, 'U', yesNoLetters(),
-         "Each module can be started on its own page, or continued on a used page",
-         YesNoSetting{&su.formFeedEachModule}},
-    };
+    const std::vector<SettingField> fields = miscSettings();
     static constexpr std::string_view prompts[] = {
         "Case for Reserved Words when clean-up is on  : ",
         "Case for Variables when clean-up is on       : ",
@@ -213,14 +235,9 @@ void miscSettingsForm(Session& s) {
     for (std::string_view prompt : prompts) writeLine(s, prompt);
 
     beginForm(s, 0x70, 0x07, 0x07, ' ', true);
-    std::vector<std::string> texts(fields.size());
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const SettingField& f = fields[i];
-        texts[i] = shownSetting(f.binding);
-        defineField(s, 47, f.row, f.width, TrimmedField, texts[i], f.mode, f.allowed, HelpRow,
-                    f.help);
-    }
-    std::string_view heading = su.reportHeading.view();
+    std::vector<std::string> texts;
+    defineSettingFields(s, 47, fields, texts);
+    std::string_view heading = setup().reportHeading.view();
     std::array<std::string, HeadingLines> headingLines;
     for (int line = 0; line < HeadingLines; ++line) {
         size_t from = size_t(line * HeadingWidth);
@@ -235,7 +252,7 @@ void miscSettingsForm(Session& s) {
     editForm(s, key);
     endForm(s);
 
-    for (size_t i = 0; i < fields.size(); ++i) storeSetting(fields[i].binding, texts[i]);
+    storeSettingFields(fields, texts);
     // Lines 1 and 2 are padded to their full width, so that text typed on a
     // later line stays on that line.
     std::string joined;
@@ -243,7 +260,7 @@ void miscSettingsForm(Session& s) {
         joined += headingLines[size_t(line)];
         if (line < HeadingLines - 1) joined.resize(size_t((line + 1) * HeadingWidth), ' ');
     }
-    su.reportHeading.assign(joined);
+    setup().reportHeading.assign(joined);
 }
 
 void colourForm(Session& s) {
@@ -343,47 +360,23 @@ void printerCodeEntry(Session& s, PString& sequence) {
 }
 
 void configPanel(Session& s, bool editing) {
-    Setup& su = setup();
-    const std::vector<SettingField> fields = {
-        {7, 1, 'N', digits(), "Number of spaces to use for indentation", IndentSetting{}},
-        {8, 1, 'U', diagramLetters(),
-         "Graphic or Text diagrams for source code (G = Graphics, T = Text)",
-         DiagramSetting{&su.graphicDiagrams}},
-        {9, 1, 'U', caseLetters(),
-         "Reserved words case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)",
-         LetterSetting{&su.reservedWordCase}},
-        {10, 1, 'U', caseLetters(),
-         "Variables case (U=UPPER, L=lower, P=Proper, S=SIGNificant, N=No change)",
-         LetterSetting{&su.variableCase}},
-        {11, 1, 'U', portDigits(), "Default printer port to use when output to printer is on",
-         LetterSetting{&su.printerPort}},
-        {12, 2, 'N', digits(), "Number of lines to display to screen before pausing",
-         NumberSetting{offsetof(Setup, screenLines)}},
-        {13, 3, 'N', digits(), "Number of lines to print before emitting formfeed",
-         NumberSetting{offsetof(Setup, printerPageLines)}},
-        {14, 3, 'N', digits(), "Character width of printer",
-         NumberSetting{offsetof(Setup, printerWidth)}},
-        {15, 3, 'N', digits(), "Width to which output should be formatted when sent to file",
-         NumberSetting{offsetof(Setup, fileWidth)}},
-        {16, 3, 'U', extensionChars(), "Default extension for dBASE modules",
-         TextSetting{&su.moduleExtension}},
-        {17, 3, 'U', extensionChars(), "Default extension for generated printer-style files",
-         TextSetting{&su.printStyleExtension}},
-        {18, 3, 'U', extensionChars(), "Default extension for generated program files",
-         TextSetting{&su.programFileExtension}},
-        {19, 3, 'U', extensionChars(), "Default extension for generated cross-reference files",
-         TextSetting{&su.xrefExtension}},
-        {20, 1, 'U', yesNoLetters(), "Truncate long lines or display in multiple lines",
-         YesNoSetting{&su.truncateLongLines}},
-    };
-    beginForm(s, su.selectedColor, su.panelTextColor, su.errorColor, ' ', true);
-    std::vector<std::string> texts(fields.size());
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const SettingField& f = fields[i];
-        texts[i] = shownSetting(f.binding);
-        defineField(s, 74, f.row, f.width, TrimmedField, texts[i], f.mode, f.allowed, HelpRow,
-                    f.help);
+    // The panel rows 7 to 20 show these rows of the miscellaneous form.
+    static constexpr int MiscRows[] = {3, 4, 1, 2, 19, 13, 15, 16, 18, 8, 11, 9, 10, 5};
+    constexpr int FirstPanelRow = 7, PrintStyleRow = 17, TruncateRow = 20;
+    const std::vector<SettingField> misc = miscSettings();
+    std::vector<SettingField> fields;
+    for (int miscRow : MiscRows) {
+        fields.push_back(misc[size_t(miscRow - 1)]);
+        fields.back().row = FirstPanelRow + int(fields.size()) - 1;
     }
+    fields[PrintStyleRow - FirstPanelRow].help =
+        "Default extension for generated printer-style files";
+    fields[TruncateRow - FirstPanelRow].help = "Truncate long lines or display in multiple lines";
+
+    const Setup& su = setup();
+    beginForm(s, su.selectedColor, su.panelTextColor, su.errorColor, ' ', true);
+    std::vector<std::string> texts;
+    defineSettingFields(s, 74, fields, texts);
     if (!editing) {
         s.screen.setTextAttr(su.panelTextColor);
         showFields(s);
@@ -393,7 +386,7 @@ void configPanel(Session& s, bool editing) {
     int key;
     editForm(s, key);
     endForm(s);
-    for (size_t i = 0; i < fields.size(); ++i) storeSetting(fields[i].binding, texts[i]);
+    storeSettingFields(fields, texts);
 }
 
 }  // namespace tarvo

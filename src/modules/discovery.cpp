@@ -4,8 +4,6 @@
 // it grows. PROCEDURE and FUNCTION lines split a module into sections.
 #include "modules/discovery.h"
 
-#include <cerrno>
-
 #include "config/settings.h"
 #include "engine/text_routines.h"
 #include "engine/tokens.h"

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     // Each byte of the text is one key ("\r" is Enter, "\x1b" is Esc).
     explicit ScriptKeyboard(std::string_view keys) { push(keys); }
     explicit ScriptKeyboard(const std::vector<int>& codes) { push(codes); }
+    // ScriptKeyboard{{0, ScanUp, 13}}: codes, also when the first one is 0.
+    ScriptKeyboard(std::initializer_list<int> codes) : keys_(codes) {}
 
     void push(std::string_view keys);
     void push(const std::vector<int>& codes);

@@ -50,11 +50,10 @@ void FdKeyboard::readInput(int timeoutMs) {
 
 // True when bytes came.
 bool FdKeyboard::readOnce(int timeoutMs) {
+    // A signal ends the wait without bytes (EINTR): readKey then shows the
+    // screen again before waiting on, which redraws it after a terminal resize.
     pollfd p{fd_, POLLIN, 0};
-    int ready;
-    do {
-        ready = ::poll(&p, 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR && timeoutMs < 0);
+    const int ready = ::poll(&p, 1, timeoutMs);
     if (ready <= 0) {
         if (ready < 0 && errno != EINTR) atEnd_ = true;
         return false;

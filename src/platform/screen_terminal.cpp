@@ -30,8 +30,12 @@ Palette palette = Palette::None;
 
 TerminalScreen* liveScreen = nullptr;
 
+// The very end of the process: the end-of-program handler has had its last
+// word on the screen by now.
 void finishLiveScreen() {
-    if (liveScreen) liveScreen->finish();
+    if (!liveScreen) return;
+    liveScreen->finish();
+    liveScreen->printLeftovers();
 }
 
 // Wide characters need a UTF-8 character type; take the user's, else C.UTF-8.
@@ -98,13 +102,16 @@ TerminalScreen::TerminalScreen() {
     setTerminalResetSequence(STDOUT_FILENO,
                              capability("sgr0") + capability("cnorm") + capability("rmcup"));
     liveScreen = this;
-    std::atexit(finishLiveScreen);
+    static const bool registered = std::atexit(finishLiveScreen) == 0;
+    (void)registered;
     flush();
 }
 
 TerminalScreen::~TerminalScreen() {
+    if (liveScreen != this) return;  // the terminal could not be taken over
     finish();
-    if (liveScreen == this) liveScreen = nullptr;
+    printLeftovers();
+    liveScreen = nullptr;
 }
 
 void TerminalScreen::write(std::string_view text) {
@@ -186,11 +193,12 @@ void TerminalScreen::finish() {
         setTerminalResetSequence(STDOUT_FILENO, {});
     }
     restoreTerminal();
-    printLeftovers();
 }
 
-// The rows from the first to the last one with text, as plain lines.
-void TerminalScreen::printLeftovers() const {
+// The rows from the first to the last one with text, as plain lines; once.
+void TerminalScreen::printLeftovers() {
+    if (leftoversPrinted_) return;
+    leftoversPrinted_ = true;
     int first = 1, last = ScreenRows;
     while (first <= last && rowText(first).empty()) ++first;
     while (last >= first && rowText(last).empty()) --last;

@@ -12,9 +12,11 @@
 //
 // Make it only after terminalLargeEnough() said yes. It takes the terminal over
 // (alternate screen, raw mode) and gives it back in finish(), in its destructor
-// or at exit, whichever comes first; whatever is still on the screen then (the
-// fault report, say) is printed as plain lines on the terminal's own screen, as
-// the PC left its last screen standing.
+// or at exit, whichever comes first. Writes after that still reach the grid,
+// and at the very end (the destructor or the last exit handler) whatever is on
+// the screen (the fault report, say; nothing after the end-of-program handler
+// cleared it) is printed as plain lines on the terminal's own screen, as the PC
+// left its last screen standing.
 #pragma once
 
 #include <chrono>
@@ -37,12 +39,15 @@ public:
     void flush() override;
     void flushIfDue() override;
     void finish() override;
+    // What is on the screen, as plain lines on the terminal's own screen; once,
+    // after finish(). Done by itself at the very end.
+    void printLeftovers();
 
 private:
     void draw();
-    void printLeftovers() const;
 
     bool active_ = false;
+    bool leftoversPrinted_ = false;
     bool bellPending_ = false;
     bool redrawAll_ = true;
     int shownWidth_ = 0, shownHeight_ = 0;

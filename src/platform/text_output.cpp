@@ -131,6 +131,7 @@ int TextOutput::writeAll(std::string_view bytes) {
 
 int TextOutput::write(std::string_view text) {
     if (kind_ == Kind::Closed) return EBADF;
+    if (text.empty()) return pendingError_;
     if (pendingError_) {
         errorReported_ = true;
         return pendingError_;

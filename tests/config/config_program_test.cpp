@@ -206,6 +206,20 @@ TEST_F(ConfigTest, InstallTemporaryStoresThePanelFields) {
     EXPECT_EQ(row(25), "") << "help line cleared";
 }
 
+TEST_F(ConfigTest, PanelHasItsOwnHelpForPrintStyleAndTruncate) {
+    std::vector<std::string> helps;
+    keys.beforeRead = [&] { helps.push_back(row(25)); };
+    press(std::vector<int>(13, KeyDown));
+    press({KeyEsc});
+    configPanel(s, true);
+    ASSERT_EQ(helps.size(), 14u);
+    EXPECT_EQ(helps[0], std::string(20, ' ') + "Number of spaces to use for indentation");
+    EXPECT_NE(helps[10].find("Default extension for generated printer-style files"),
+              std::string::npos);
+    EXPECT_NE(helps[13].find("Truncate long lines or display in multiple lines"),
+              std::string::npos);
+}
+
 // The dialogue as "tarvo C" runs it, in a scratch directory.
 class ConfigDialogueTest : public ConfigTest {
    protected:

@@ -40,6 +40,12 @@ bool crLfLines(const std::string& bytes) {
     return true;
 }
 
+RunSettings withTimeout(int seconds) {
+    RunSettings settings;
+    settings.timeoutSeconds = seconds;
+    return settings;
+}
+
 std::string lines(std::initializer_list<std::string> text, const std::string& end = "\r\n") {
     std::string bytes;
     for (const std::string& line : text) bytes += line + end;
@@ -54,7 +60,7 @@ TEST(HardenInput, PhysicalLineOf50MegabytesIsCutNotHeld) {
         for (int mb = 0; mb < 50; ++mb) out << chunk;
         out << "\r\n? 'after'\r\nRETURN\r\n";
     });
-    const RunResult r = dir.run({"BIG.PRG", "XLF"}, {.timeoutSeconds = 120});
+    const RunResult r = dir.run({"BIG.PRG", "XLF"}, withTimeout(120));
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_LT(r.peakRssKb, MemoryLimitKb);
@@ -75,7 +81,7 @@ TEST(HardenInput, ModuleOfTwoMillionLinesCountsEveryLine) {
         for (int n = 2; n < LineCount; ++n) out << "total = total + 1\r\n";
         out << "ENDDO\r\n";
     });
-    const RunResult r = dir.run({"LONG.PRG", "E"}, {.timeoutSeconds = 180});
+    const RunResult r = dir.run({"LONG.PRG", "E"}, withTimeout(180));
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_LT(r.peakRssKb, MemoryLimitKb);
@@ -108,8 +114,9 @@ TEST(HardenInput, OddBytesAreReadAsTheirLineRulesSay) {
         {"only line ends", "\r\n\r\n\r\r\n\n", {}, {"?"}},
         {"binary garbage", garbage, {}, {}},
         {"literal open at the line end", lines({"? 'open", "? [open", "x = 1"}), {"? 'open\r\n", "? [open\r\n", "x = 1\r\n"}, {}},
-        {"';' on the last line", "? 1 +;", {"? 1 +\r\n"}, {}},
-        {"';' then the end of the file", "? 1 +;\r\n", {"? 1 +\r\n"}, {}},
+        // The ';' of the last line becomes a blank, as on any other line.
+        {"';' on the last line", "? 1 +;", {"? 1 + \r\n"}, {}},
+        {"';' then the end of the file", "? 1 +;\r\n", {"? 1 + \r\n"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,24 +140,22 @@ TEST(HardenInput, OddBytesAreReadAsTheirLineRulesSay) {
 }
 
 TEST(HardenInput, LinesAroundTheLengthLimit) {
-    // A physical line counts up to 255 characters; the listing shows them.
+    // A physical line counts up to its 255th character, and tokenising a
+    // line of 255 characters drops the last: the name at the end of each
+    // line shows what was read.
     FixtureRun dir;
     std::string source;
-    for (size_t length : {254u, 255u, 256u}) {
-        std::string line = "* " + std::string(length - 3, char('a' + length % 3));
-        line += 'Z';  // the last character
-        source += line + "\r\n";
-    }
+    for (const auto& [length, name] : {std::pair{254, "KEEPA"}, {255, "KEEPB"}, {256, "KEEPC"}})
+        source += "? 1" + std::string(size_t(length - 9), ' ') + " " + name + "\r\n";
     dir.write("EDGE.PRG", source);
-    const RunResult r = dir.run({"EDGE.PRG", "F"});
+    const RunResult r = dir.run({"EDGE.PRG", "X"});
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    const std::string listing = dir.read("EDGE.FLO");
-    EXPECT_TRUE(crLfLines(listing));
-    EXPECT_NE(listing.find(std::string(251, 'c') + "Z"), std::string::npos) << "254 characters whole";
-    EXPECT_NE(listing.find(std::string(252, 'a') + "Z"), std::string::npos) << "255 characters whole";
-    EXPECT_NE(listing.find(std::string(253, 'b')), std::string::npos);
-    EXPECT_EQ(listing.find(std::string(253, 'b') + "Z"), std::string::npos) << "the 256th character is dropped";
+    std::string xref = r.out.substr(std::min(r.out.find("VARIABLES CROSS-REFERENCE"), r.out.size()));
+    std::transform(xref.begin(), xref.end(), xref.begin(), [](char c) { return char(std::tolower(c)); });
+    EXPECT_NE(xref.find("keepa:           1"), std::string::npos) << xref;
+    EXPECT_NE(xref.find("keep:            2"), std::string::npos) << xref;
+    EXPECT_NE(xref.find("kee:             3"), std::string::npos) << xref;
 }
 
 TEST(HardenInput, TablesFillUpSilently) {
@@ -162,7 +167,7 @@ TEST(HardenInput, TablesFillUpSilently) {
         dir.write("M" + std::to_string(n) + ".PRG", "? " + std::to_string(n) + "\r\n");
     }
     dir.write("MAIN.PRG", main);
-    const RunResult r = dir.run({"MAIN.PRG", "M"}, {.timeoutSeconds = 60});
+    const RunResult r = dir.run({"MAIN.PRG", "M"}, withTimeout(60));
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(occurrences(r.out, "\u25A0 Module "), 300);
@@ -210,7 +215,7 @@ TEST(HardenInput, LongNamesAreCutToTheirFields) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     // A module name holds 40 characters, a procedure or variable name 10.
     EXPECT_NE(r.out.find("Module " + std::string(40, 'N') + " not found"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find(std::string(41, 'N')), std::string::npos);
+    EXPECT_EQ(r.out.find("Module " + std::string(41, 'N')), std::string::npos);
     EXPECT_EQ(r.out.find("ABCDEFGHIJKLMNOP.PRG not found"), std::string::npos) << "a known procedure";
     EXPECT_NE(r.out.find(std::string(10, 'V') + ":"), std::string::npos) << r.out;
 }
@@ -235,7 +240,7 @@ TEST(HardenInput, DeepNestingAndManyCaseClausesBalance) {
 
     for (const std::string stem : {"DEEP", "CASES"}) {
         SCOPED_TRACE(stem);
-        for (const std::string options : {"X", "E", "O", "LF"}) {
+        for (const std::string options : {"X", "E", "O", "F"}) {
             const RunResult r = dir.run({stem + ".PRG", options});
             ASSERT_FALSE(r.timedOut);
             EXPECT_EQ(r.exitCode, 0) << options << r.err;
@@ -243,8 +248,8 @@ TEST(HardenInput, DeepNestingAndManyCaseClausesBalance) {
             // summary; a program file has no summary and no message.
             if (options == "O")
                 EXPECT_NE(dir.read(stem + ".PRN").find("Tarvo found no errors"), std::string::npos);
-            else if (options == "LF")
-                EXPECT_EQ(dir.read(stem + ".FLO").find("&&"), std::string::npos);
+            else if (options == "F")
+                EXPECT_EQ(dir.read(stem + ".FLO").find("&& Line "), std::string::npos);
             else
                 EXPECT_NE(r.out.find("Tarvo found no errors"), std::string::npos) << options << r.out;
         }

@@ -78,6 +78,11 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         dup2(input, 0);
         dup2(output, 1);
         dup2(errPipe[1], 2);
+        if (settings.fileSizeLimit > 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(settings.fileSizeLimit), rlim_t(settings.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         if (settings.unprivileged && geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(NobodyId) != 0 || setuid(NobodyId) != 0))
             _exit(126);

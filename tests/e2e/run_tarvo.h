@@ -37,6 +37,12 @@ struct RunSettings {
     int timeoutSeconds = 30;
     // Standard output goes to this file (e.g. /dev/full) instead of being captured.
     std::optional<std::string> outputTo;
+    // Run as the unprivileged user "nobody" when started as root, so that
+    // permission bits (a read-only directory) hold for the child.
+    bool unprivileged = false;
+    // When set, no file the child writes may grow beyond this many bytes: a
+    // write past it fails (EFBIG) as a write to a full disk does.
+    long fileSizeLimit = 0;
 };
 
 // The source tree's folder of fixtures.

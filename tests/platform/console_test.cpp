@@ -185,5 +185,23 @@ TEST(Console, FullScreenGivesTheTerminalBackAndLeavesItsLastScreen) {
     EXPECT_NE(r.output.find("■ Tarvo v3.0 error 216\r\n", leftAlternate), std::string::npos) << r.output;
 }
 
+// The program's own ending may give the terminal back first and clear the
+// screen afterwards: then nothing of the last screen is left behind.
+TEST(Console, FullScreenClearedAfterFinishLeavesNothing) {
+    const ChildResult r = runOnTerminal(80, 25, []() -> int {
+        static std::unique_ptr<Screen> screen = makeScreen(ScreenKind::Terminal);
+        screen->write("MENU LINE");
+        screen->flush();
+        screen->finish();
+        screen->clearWindow();
+        std::exit(0);
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(cooked(r.modeAfter));
+    const std::size_t leftAlternate = r.output.rfind("\x1b[?1049l");
+    ASSERT_NE(leftAlternate, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("MENU LINE", leftAlternate), std::string::npos) << r.output;
+}
+
 }  // namespace
 }  // namespace tarvo

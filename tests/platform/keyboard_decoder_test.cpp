@@ -124,6 +124,11 @@ TEST(ScriptKeyboard, GivesItsKeysThenEscForever) {
     EXPECT_EQ(k.readKey(), KeyEsc);
     EXPECT_EQ(k.readKey(), KeyEsc);
     EXPECT_EQ(k.readsPastEnd(), 2);
+
+    ScriptKeyboard codes({0, ScanUp, 13});
+    EXPECT_EQ(codes.readKey(), 0);
+    EXPECT_EQ(codes.readKey(), ScanUp);
+    EXPECT_EQ(codes.readKey(), 13);
 }
 
 }  // namespace

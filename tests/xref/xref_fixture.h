@@ -55,6 +55,7 @@ private:
 class XrefTest : public ::testing::Test {
 protected:
     XrefTest() : savedOptions_(options()), savedSetup_(setup()) {
+        s.run.CommandLineMode = true;  // no page stops waiting for keys
         options().crossReference = 1;
         options().modules = 1;
         options().wordFixup = 0;

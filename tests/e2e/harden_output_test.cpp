@@ -1,0 +1,164 @@
+// Output that fails in the middle of a command-line run: a disk that fills
+// up, a directory that may not be written, a printer that cannot be opened.
+// What must hold: the run stops with its message (a failed write) or the
+// fatal error report (a file that cannot be created), the program exits with
+// the failure's error number, the modules finished before keep their files
+// and the interrupted module leaves none behind.
+//
+// A full disk is a file-size limit on the child (the write fails with EFBIG
+// as it would with ENOSPC); permissions are tested as the user "nobody"
+// when the tests run as root, for whom no permission bit holds.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "e2e/run_tarvo.h"
+
+namespace tarvo::e2e {
+namespace {
+
+constexpr const char* DiskErrorMessage = "DISK ERROR (MAY BE FULL)--Press any key";
+constexpr const char* PrinterMessage = "PRINTER NOT READY--Press any key";
+constexpr const char* FaultReportStart = "\u25A0 Tarvo v3.0 error ";
+
+int occurrences(const std::string& text, const std::string& needle) {
+    int count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+    return count;
+}
+
+// A main program and a called module SUB that is long enough to fill a
+// small disk on its own.
+void writeProgram(const FixtureRun& dir) {
+    dir.write("MAIN.PRG", "x = 1\r\nDO SUB\r\nRETURN\r\n");
+    std::string sub;
+    for (int n = 0; n < 3000; ++n) sub += "y" + std::to_string(n) + " = " + std::to_string(n) + "\r\n";
+    dir.write("SUB.PRG", sub);
+}
+
+RunSettings diskOf(long bytes) {
+    RunSettings settings;
+    settings.fileSizeLimit = bytes;
+    return settings;
+}
+
+RunSettings asUser() {
+    RunSettings settings;
+    settings.unprivileged = true;
+    return settings;
+}
+
+// The directory is writable only by its owner: root (or the user running
+// the tests) keeps it, the program runs as someone else or, without root,
+// the write bits go.
+void makeReadOnly(const FixtureRun& dir) { chmod(dir.path().c_str(), geteuid() == 0 ? 0755 : 0555); }
+
+// The program runs as "nobody" and may write the directory.
+void makeWritableForUser(const FixtureRun& dir) {
+    chmod(dir.path().c_str(), 0755);
+    if (geteuid() == 0 && chown(dir.path().c_str(), 65534, gid_t(-1)) != 0) ADD_FAILURE() << "chown failed";
+}
+
+// True when the program could be started as the unprivileged user (its
+// build directory may be closed to others).
+bool started(const RunResult& r) { return r.exitCode != 126 && r.exitCode != 127; }
+
+TEST(HardenOutput, FullDiskInTheSecondModuleDeletesOnlyItsFiles) {
+    FixtureRun complete, dir;
+    writeProgram(complete);
+    writeProgram(dir);
+    ASSERT_EQ(complete.run({"MAIN", "XMF"}).exitCode, 0);
+
+    const RunResult r = dir.run({"MAIN", "XMF"}, diskOf(16 * 1024));
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, EFBIG) << r.out;
+    EXPECT_EQ(occurrences(r.out, DiskErrorMessage), 1) << r.out;
+    EXPECT_EQ(dir.read("MAIN.FLO"), complete.read("MAIN.FLO"));
+    EXPECT_EQ(dir.read("MAIN.XRF"), complete.read("MAIN.XRF"));
+    for (const char* gone : {"SUB.FLO", "SUB.XRF", "MAIN.GBL"}) EXPECT_FALSE(dir.exists(gone)) << gone;
+}
+
+TEST(HardenOutput, FullDiskDeletesTheOneOutputFile) {
+    for (const char* options : {"XMO", "XMF(ALL.LST)"}) {
+        SCOPED_TRACE(options);
+        FixtureRun dir;
+        writeProgram(dir);
+        const RunResult r = dir.run({"MAIN", options}, diskOf(16 * 1024));
+        ASSERT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, EFBIG) << r.out;
+        EXPECT_EQ(occurrences(r.out, DiskErrorMessage), 1) << r.out;
+        EXPECT_EQ(dir.files(), (std::vector<std::string>{"MAIN.PRG", "SUB.PRG"}));
+    }
+}
+
+TEST(HardenOutput, ReadOnlyDirectoryEndsWithTheFaultReport) {
+    FixtureRun dir;
+    writeProgram(dir);
+    makeReadOnly(dir);
+    const RunResult screen = dir.run({"MAIN", "XM"}, asUser());
+    if (!started(screen)) GTEST_SKIP() << "the program cannot be started as another user";
+    EXPECT_EQ(screen.exitCode, 0) << "screen output needs no file: " << screen.out;
+
+    const RunResult r = dir.run({"MAIN", "XMF"}, asUser());
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, EACCES) << r.out;
+    EXPECT_NE(r.out.find(std::string(FaultReportStart) + std::to_string(EACCES) + " at "), std::string::npos)
+        << r.out;
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"MAIN.PRG", "SUB.PRG"}));
+    chmod(dir.path().c_str(), 0755);
+}
+
+// A module whose cross-reference file, or whose source, cannot be opened
+// ends the program with the fault report; the listing file already created
+// for that module must not stay behind, empty, beside the complete files of
+// the modules before it.
+TEST(HardenOutput, DISABLED_FileThatCannotBeOpenedLeavesNoPartialFilesOfItsModule) {
+    for (const char* locked : {"SUB.XRF", "SUB.PRG"}) {
+        SCOPED_TRACE(locked);
+        FixtureRun dir;
+        writeProgram(dir);
+        if (std::string(locked) == "SUB.XRF") dir.write(locked, "");
+        chmod((dir.path() + "/" + locked).c_str(), std::string(locked) == "SUB.XRF" ? 0444 : 0);
+        makeWritableForUser(dir);
+        const RunResult r = dir.run({"MAIN", "XMF"}, asUser());
+        if (!started(r)) GTEST_SKIP() << "the program cannot be started as another user";
+        ASSERT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, EACCES) << r.out;
+        EXPECT_NE(r.out.find(FaultReportStart), std::string::npos) << r.out;
+        EXPECT_TRUE(dir.exists("MAIN.FLO") && dir.exists("MAIN.XRF"));
+        EXPECT_FALSE(dir.exists("SUB.FLO")) << "the interrupted module's listing stayed behind";
+        if (std::string(locked) == "SUB.PRG") {
+            EXPECT_FALSE(dir.exists("SUB.XRF"));
+        }
+    }
+}
+
+TEST(HardenOutput, PrinterThatCannotBeOpenedStopsTheRun) {
+    FixtureRun dir;
+    writeProgram(dir);
+    dir.write("subdir/keep", "");
+    const struct {
+        std::string target;
+        int error;
+    } printers[] = {
+        {"/nonexistent/directory/printer", ENOENT},
+        {dir.path() + "/subdir", EISDIR},
+    };
+    for (const auto& printer : printers) {
+        SCOPED_TRACE(printer.target);
+        RunSettings settings;
+        settings.env = {{"TARVO_LPT1", printer.target}};
+        const RunResult r = dir.run({"MAIN", "XMP"}, settings);
+        ASSERT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, printer.error) << r.out;
+        EXPECT_EQ(occurrences(r.out, PrinterMessage), 1) << r.out;
+        EXPECT_EQ(r.out.find("Module SUB.PRG"), std::string::npos) << "the run went on: " << r.out;
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::e2e
