@@ -20,10 +20,10 @@ namespace {
 using testing::readFile;
 using testing::TempDir;
 
-class SettingsRestored : public ::testing::Test {
+class HardenSettingsSave : public ::testing::Test {
 protected:
-    SettingsRestored() : options_(options()), setup_(setup()) {}
-    ~SettingsRestored() override {
+    HardenSettingsSave() : options_(options()), setup_(setup()) {}
+    ~HardenSettingsSave() override {
         options() = options_;
         setup() = setup_;
     }
@@ -37,7 +37,7 @@ size_t entries(const std::string& directory) {
     return size_t(std::distance(std::filesystem::directory_iterator(directory), {}));
 }
 
-TEST_F(SettingsRestored, RefusedProgramFilesStayUntouched) {
+TEST_F(HardenSettingsSave, RefusedProgramFilesStayUntouched) {
     const std::string program = readFile(TARVO_BINARY);
     const std::string optionTag(taggedOptionDefaults.tag, SettingsTagLength);
     const std::string setupTag(taggedSetup.tag, SettingsTagLength);
