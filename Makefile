@@ -1,7 +1,7 @@
 # Set-up commands: `make demo` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build test test-plain test-sanitize demo bench clean
+.PHONY: all build test test-plain test-sanitize demo bench fuzz clean
 
 all: build
 
@@ -22,6 +22,16 @@ test-sanitize:
 
 bench:
 	tools/bench/run.sh
+
+# A long fuzz run of the whole line loop under AddressSanitizer + UBSan.
+# TARVO_FUZZ_SECONDS: time budget (default 600); TARVO_FUZZ_SEED: the seed
+# (default: a new one each run, printed). A failing case is kept in a
+# directory that the run names; tests/fuzz/regressions/ takes it as a fixture.
+fuzz:
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=ON >/dev/null
+	cmake --build build-sanitize -j $(JOBS) --target fuzz_tests
+	TARVO_FUZZ_SECONDS=$${TARVO_FUZZ_SECONDS:-600} TARVO_FUZZ_SEED=$${TARVO_FUZZ_SEED:-$$(date +%s)} \
+	  build-sanitize/tests/fuzz_tests --gtest_filter='LineLoopFuzz.RandomAndMutated*'
 
 demo: build
 	cd examples && ../build/tarvo MAIN.PRG XM

@@ -138,6 +138,13 @@ void ResetFlow(Session& s) {
     flow.Top = 0;
     flow.DiagramPrefix.clear();
     flow.SymbolColumn.clear();
+    // A CASE or OTHERWISE outside any DO CASE is drawn with the clause margin
+    // as it last stood, and a CASE after a mismatched ENDCASE counts on at
+    // depth 0: both must start empty in every module, or a module's listing
+    // would depend on the modules and runs before it.
+    flow.ClausePrefix.clear();
+    flow.LinePrefix.clear();
+    flow.CaseCounter.fill(0);
     flow.DiagramDepth = 0;
     flow.CaseDepth = 0;
     flow.LineFlags = LineKind::None;

@@ -44,6 +44,18 @@ int letterKey(uint8_t final) {
     }
 }
 
+// The PC's scan codes of Alt with a letter or a digit, 0 for other keys.
+int altScanCode(uint8_t key) {
+    static constexpr std::string_view Rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static constexpr int RowStart[] = {16, 30, 44};
+    if (key >= 'a' && key <= 'z') key = uint8_t(key - 'a' + 'A');
+    for (int r = 0; r < 3; ++r)
+        if (const std::size_t at = Rows[r].find(char(key)); at != std::string_view::npos) return RowStart[r] + int(at);
+    if (key >= '1' && key <= '9') return 120 + (key - '1');
+    if (key == '0') return 129;
+    return 0;
+}
+
 }  // namespace
 
 void KeyDecoder::extended(int scanCode) {
@@ -79,8 +91,11 @@ void KeyDecoder::feed(uint8_t byte) {
             state_ = State::Ss3;
         } else if (byte == Esc) {
             keys_.push_back(KeyEsc);  // Esc twice: the first one was a key of its own
+        } else if (const int scan = altScanCode(byte)) {
+            extended(scan);  // Alt+letter or Alt+digit arrives as Esc and the key
+            state_ = State::Ground;
         } else {
-            keys_.push_back(KeyEsc);  // Alt+key arrives as Esc and the key
+            keys_.push_back(KeyEsc);
             state_ = State::Ground;
             ground(byte);
         }

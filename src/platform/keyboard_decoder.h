@@ -6,6 +6,9 @@
 // H F and ESC O H F), PgUp/PgDn (5~ 6~), Ins/Del (2~ 3~), F1-F4 (ESC O P..S,
 // 11~..14~ and the Linux console's ESC [ [ A..E), F5-F12 (15~, 17~..21~, 23~
 // 24~), Shift-Tab (ESC [ Z); modifier parameters are ignored (Ctrl-Up is Up).
+// Alt with a letter or digit (ESC and the key) gives the PC's Alt scan code,
+// which the menus pass over as they do any extended key; ESC before another
+// key is Esc and that key.
 // DEL (127) and Ctrl-H (8) are Backspace. A typed UTF-8 character becomes its
 // code page 437 code, or nothing when the PC has no such character. Unknown
 // and cut-off sequences are dropped rather than typed into a field. NUL is

@@ -23,6 +23,10 @@
 
 namespace tarvo {
 
+// The PC's colour numbers (blue 1, red 4) in the ANSI and curses order (red 1,
+// blue 4), for the back ends that show attributes in colour.
+constexpr int AnsiColourOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 struct ScreenCell {
     uint8_t ch = ' ';
     uint8_t attr = 7;

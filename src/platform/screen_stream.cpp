@@ -19,9 +19,6 @@ constexpr std::string_view ClearSequence = "\x1b[H\x1b[2J";
 constexpr std::string_view EraseToLineEnd = "\x1b[K";
 constexpr auto TerminalDrainInterval = std::chrono::milliseconds(50);
 
-// DOS colour numbers (blue = 1, red = 4) to ANSI ones (red = 1, blue = 4).
-constexpr char AnsiColour[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
-
 StreamScreen* finishedAtExit = nullptr;
 
 void finishAtExitHandler() {
@@ -168,11 +165,11 @@ void StreamScreen::putAttr(uint8_t attr) {
     std::size_t n = 4;
     const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
     sgr[n++] = fg >= 8 ? '9' : '3';
-    sgr[n++] = AnsiColour[fg & 7];
+    sgr[n++] = char('0' + AnsiColourOf[fg & 7]);
     if (bg) {
         sgr[n++] = ';';
         sgr[n++] = '4';
-        sgr[n++] = AnsiColour[bg];
+        sgr[n++] = char('0' + AnsiColourOf[bg]);
     }
     if (attr & 0x80) {
         sgr[n++] = ';';

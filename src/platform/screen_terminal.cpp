@@ -21,9 +21,7 @@ namespace {
 
 constexpr auto RedrawInterval = std::chrono::milliseconds(40);
 
-// DOS colour numbers (blue = 1, red = 4) to curses ones (red = 1, blue = 4).
-constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+static_assert(COLOR_RED == 1 && COLOR_BLUE == 4, "curses numbers its colours as ANSI does");
 
 enum class Palette { None, Eight, Sixteen };
 Palette palette = Palette::None;
@@ -51,11 +49,12 @@ void setUpColours() {
         palette = Palette::Sixteen;
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 16; ++fg)
-                init_pair(short(1 + bg * 16 + fg), short(CursesColour[fg & 7] + (fg & 8)), CursesColour[bg]);
+                init_pair(short(1 + bg * 16 + fg), short(AnsiColourOf[fg & 7] + (fg & 8)), short(AnsiColourOf[bg]));
     } else if (COLORS >= 8 && COLOR_PAIRS >= 1 + 8 * 8) {
         palette = Palette::Eight;
         for (int bg = 0; bg < 8; ++bg)
-            for (int fg = 0; fg < 8; ++fg) init_pair(short(1 + bg * 8 + fg), CursesColour[fg], CursesColour[bg]);
+            for (int fg = 0; fg < 8; ++fg)
+                init_pair(short(1 + bg * 8 + fg), short(AnsiColourOf[fg]), short(AnsiColourOf[bg]));
     }
 }
 
@@ -78,10 +77,20 @@ void cursesLook(uint8_t attr, attr_t& attrs, short& pair) {
     }
 }
 
-// The terminfo string, or nothing when the terminal lacks it.
+// The terminfo string without its padding marks ($<5>), or nothing when the
+// terminal lacks it; sent as it is by restoreTerminal.
 std::string capability(const char* name) {
     const char* s = tigetstr(name);
-    return (s && s != reinterpret_cast<const char*>(-1)) ? std::string(s) : std::string();
+    std::string bytes;
+    if (!s || s == reinterpret_cast<const char*>(-1)) return bytes;
+    for (const char* p = s; *p; ++p) {
+        const char* padEnd = (p[0] == '$' && p[1] == '<') ? std::strchr(p, '>') : nullptr;
+        if (padEnd)
+            p = padEnd;
+        else
+            bytes += *p;
+    }
+    return bytes;
 }
 
 }  // namespace

@@ -97,9 +97,6 @@ void analysisRun(Session& s) {
     initialiseRun(s);
     statusBanner(s);
     s.run.LineNumberWidth = o.lineNumbers ? 5 : 0;
-    // Called modules are looked for beside the main program; the menu may have
-    // chosen one in another directory since the last run.
-    s.run.SourceDirectory = DirectoryPart(s.run.InputFileName);
     addModule(s, s.run.InputFileName);
     if (o.modules) loadModuleList(s);
     s.modules.ModuleIndex = 0;

@@ -98,6 +98,9 @@ int startProgram(Session& s, std::span<const std::string_view> parameters) {
             return 0;
         }
     }
+    // Called modules are looked for in the main program's directory as it was
+    // at the start; a file the menu picks later does not move that search.
+    s.run.SourceDirectory = std::string(DirectoryPart(s.run.InputFileName));
     return runLoop(s);
 }
 

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "e2e/harden_helpers.h"
 #include "e2e/run_tarvo.h"
 
 namespace tarvo::e2e {
@@ -23,33 +25,6 @@ void writeGenerated(const FixtureRun& dir, const std::string& name,
                     const std::function<void(std::ofstream&)>& generate) {
     std::ofstream out(dir.path() + "/" + name, std::ios::binary);
     generate(out);
-}
-
-int occurrences(const std::string& text, const std::string& needle) {
-    int count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
-    return count;
-}
-
-// Every line of an output file ends with CR LF, and CR and LF come only so.
-bool crLfLines(const std::string& bytes) {
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) return false;
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
-    }
-    return true;
-}
-
-RunSettings withTimeout(int seconds) {
-    RunSettings settings;
-    settings.timeoutSeconds = seconds;
-    return settings;
-}
-
-std::string lines(std::initializer_list<std::string> text, const std::string& end = "\r\n") {
-    std::string bytes;
-    for (const std::string& line : text) bytes += line + end;
-    return bytes;
 }
 
 TEST(HardenInput, PhysicalLineOf50MegabytesIsCutNotHeld) {
@@ -75,10 +50,12 @@ TEST(HardenInput, PhysicalLineOf50MegabytesIsCutNotHeld) {
 
 TEST(HardenInput, ModuleOfTwoMillionLinesCountsEveryLine) {
     FixtureRun dir;
-    constexpr int LineCount = 2'000'000;
     writeGenerated(dir, "LONG.PRG", [](std::ofstream& out) {
         out << "IF total > 0\r\n";
-        for (int n = 2; n < LineCount; ++n) out << "total = total + 1\r\n";
+        // The 1,999,998 lines between, in 18 chunks of 111,111.
+        std::string chunk;
+        for (int n = 0; n < 111'111; ++n) chunk += "total = total + 1\r\n";
+        for (int n = 0; n < 18; ++n) out << chunk;
         out << "ENDDO\r\n";
     });
     const RunResult r = dir.run({"LONG.PRG", "E"}, withTimeout(180));
@@ -272,10 +249,9 @@ TEST(HardenInput, MalformedOptionWordsAreSkipped) {
 }
 
 // An argument without its closing character is empty (the rest of the word
-// is read as options). Storing that empty argument passes a null pointer to
-// memcpy (PString::assign of an empty view), which the sanitizer build stops
-// at; the plain build runs.
-TEST(HardenInput, DISABLED_UnclosedOptionArgumentsAreEmpty) {
+// is read as options). Storing it once passed a null pointer to memcpy,
+// which the sanitizer build stopped at.
+TEST(HardenInput, UnclosedOptionArgumentsAreEmpty) {
     FixtureRun dir;
     dir.write("MAIN.PRG", lines({"x = 1", "RETURN"}));
     for (const char* word : {"(", "((((", "=", "=x", "X(", "-", "+"}) {
@@ -284,6 +260,43 @@ TEST(HardenInput, DISABLED_UnclosedOptionArgumentsAreEmpty) {
         ASSERT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+    }
+}
+
+TEST(HardenInput, DirectoriesWhereFilesBelongAreNotFound) {
+    FixtureRun dir;
+    dir.write("MAIN.PRG", lines({"DO SUBDIR", "x = 1"}));
+    for (const char* folder : {"SUBDIR.PRG", "MODULES", "RESERVED", "D.PRG"}) dir.write(std::string(folder) + "/keep", "");
+    const RunResult r = dir.run({"MAIN", "XM"});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("Module SUBDIR.PRG not found--possibly a procedure"), std::string::npos) << r.out;
+
+    // The input file itself: a directory gives a pattern, which a batch run
+    // cannot ask about.
+    const RunResult d = dir.run({"D.PRG", "X"});
+    EXPECT_EQ(d.exitCode, 11) << d.out;
+    EXPECT_EQ(d.out, "D.PRG/*.* not found.\n");
+}
+
+// A file that exists but cannot be read ends the program with the fault
+// report and the host's error number, wherever it is met.
+TEST(HardenInput, UnreadableFilesEndWithTheFaultReport) {
+    for (const char* locked : {"MAIN.PRG", "SUB.PRG", "MODULES", "RESERVED"}) {
+        SCOPED_TRACE(locked);
+        FixtureRun dir;
+        dir.write("MAIN.PRG", lines({"DO SUB", "x = 1"}));
+        dir.write("SUB.PRG", lines({"y = 1"}));
+        dir.write("MODULES", lines({"SUB"}));
+        dir.write("RESERVED", lines({"ZZZ"}));
+        makeUnreadable(dir, locked);
+        makeReadOnly(dir);
+        const RunResult r = dir.run({"MAIN", "XM"}, asUser());
+        if (!started(r)) GTEST_SKIP() << "the program cannot be started as another user";
+        ASSERT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, EACCES) << r.out;
+        EXPECT_EQ(occurrences(r.out, std::string(FaultReportStart) + std::to_string(EACCES) + " at "), 1) << r.out;
+        EXPECT_NE(r.out.find("Thanks!\n"), std::string::npos) << r.out;
     }
 }
 

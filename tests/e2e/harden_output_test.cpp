@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <string>
 
+#include "e2e/harden_helpers.h"
 #include "e2e/run_tarvo.h"
 
 namespace tarvo::e2e {
@@ -23,13 +24,6 @@ namespace {
 
 constexpr const char* DiskErrorMessage = "DISK ERROR (MAY BE FULL)--Press any key";
 constexpr const char* PrinterMessage = "PRINTER NOT READY--Press any key";
-constexpr const char* FaultReportStart = "\u25A0 Tarvo v3.0 error ";
-
-int occurrences(const std::string& text, const std::string& needle) {
-    int count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
-    return count;
-}
 
 // A main program and a called module SUB that is long enough to fill a
 // small disk on its own.
@@ -45,27 +39,6 @@ RunSettings diskOf(long bytes) {
     settings.fileSizeLimit = bytes;
     return settings;
 }
-
-RunSettings asUser() {
-    RunSettings settings;
-    settings.unprivileged = true;
-    return settings;
-}
-
-// The directory is writable only by its owner: root (or the user running
-// the tests) keeps it, the program runs as someone else or, without root,
-// the write bits go.
-void makeReadOnly(const FixtureRun& dir) { chmod(dir.path().c_str(), geteuid() == 0 ? 0755 : 0555); }
-
-// The program runs as "nobody" and may write the directory.
-void makeWritableForUser(const FixtureRun& dir) {
-    chmod(dir.path().c_str(), 0755);
-    if (geteuid() == 0 && chown(dir.path().c_str(), 65534, gid_t(-1)) != 0) ADD_FAILURE() << "chown failed";
-}
-
-// True when the program could be started as the unprivileged user (its
-// build directory may be closed to others).
-bool started(const RunResult& r) { return r.exitCode != 126 && r.exitCode != 127; }
 
 TEST(HardenOutput, FullDiskInTheSecondModuleDeletesOnlyItsFiles) {
     FixtureRun complete, dir;
@@ -121,9 +94,13 @@ TEST(HardenOutput, DISABLED_FileThatCannotBeOpenedLeavesNoPartialFilesOfItsModul
         SCOPED_TRACE(locked);
         FixtureRun dir;
         writeProgram(dir);
-        if (std::string(locked) == "SUB.XRF") dir.write(locked, "");
-        chmod((dir.path() + "/" + locked).c_str(), std::string(locked) == "SUB.XRF" ? 0444 : 0);
-        makeWritableForUser(dir);
+        if (std::string(locked) == "SUB.XRF") {
+            dir.write(locked, "");
+            chmod((dir.path() + "/" + locked).c_str(), 0444);
+        } else {
+            makeUnreadable(dir, locked);
+        }
+        ASSERT_TRUE(makeWritableForUser(dir));
         const RunResult r = dir.run({"MAIN", "XMF"}, asUser());
         if (!started(r)) GTEST_SKIP() << "the program cannot be started as another user";
         ASSERT_FALSE(r.timedOut);

@@ -28,6 +28,8 @@ namespace {
 
 constexpr int KeyExtendedPrefix = 0;
 
+using InputFiles = std::map<std::string, SourceFile>;  // upper-cased relative name -> the file as written
+
 // Keys from the script are pressed only after a number of polls, so prompts
 // come up in the middle of a run. Like a user, it notes which prompts it
 // answered with a key that stops the run.
@@ -90,12 +92,15 @@ const Field Fields[] = {
     {"interactive", &CaseSettings::interactive}, {"subdirectory", &CaseSettings::inSubdirectory},
     {"printerFile", &CaseSettings::printerFile}, {"keys", &CaseSettings::keys},
     {"keyDelay", &CaseSettings::keyDelay},       {"rerun", &CaseSettings::rerun},
+    {"stopsInModule", &CaseSettings::stopsInModule},
     {"graphic", &CaseSettings::graphic},
     {"truncate", &CaseSettings::truncate},       {"renumber", &CaseSettings::renumber},
     {"clipper", &CaseSettings::clipper},         {"indent", &CaseSettings::indent},
     {"fileWidth", &CaseSettings::fileWidth},     {"screenColumns", &CaseSettings::screenColumns},
     {"screenLines", &CaseSettings::screenLines}, {"printerWidth", &CaseSettings::printerWidth},
     {"leftMargin", &CaseSettings::leftMargin},   {"pageLines", &CaseSettings::pageLines},
+    {"moduleExtension", &CaseSettings::moduleExtension}, {"listingExtension", &CaseSettings::listingExtension},
+    {"xrefExtension", &CaseSettings::xrefExtension},
     {"reservedCase", &CaseSettings::reservedCase}, {"variableCase", &CaseSettings::variableCase},
     {"heading", &CaseSettings::heading},
 };
@@ -174,6 +179,9 @@ void applySettings(const CaseSettings& c) {
     st.printerWidth = int16_t(c.printerWidth);
     st.leftMargin = int16_t(c.leftMargin);
     st.printerPageLines = int16_t(c.pageLines);
+    st.moduleExtension.assign(c.moduleExtension);
+    st.programFileExtension.assign(c.listingExtension);
+    st.xrefExtension.assign(c.xrefExtension);
     st.reservedWordCase = c.reservedCase;
     st.variableCase = c.variableCase;
     st.reportHeading.assign(c.heading);
@@ -216,6 +224,11 @@ CaseSettings randomSettings(Rng& rng) {
         c.printerWidth = rng.pick(std::vector<int>{80, 132, 40, 20, 10, 0, 255, 999});
         c.leftMargin = rng.pick(std::vector<int>{0, 5, 10, 40, 99});
         c.pageLines = rng.pick(std::vector<int>{63, 20, 10, 5, 3, 2, 1, 0, 999});
+        if (rng.oneIn(3)) {
+            c.moduleExtension = rng.pick(std::vector<std::string>{"PRG", "prg", "", "FMT", "P"});
+            c.listingExtension = rng.pick(std::vector<std::string>{"FLO", "PRG", "FMT", "", "XRF", "X"});
+            c.xrefExtension = rng.pick(std::vector<std::string>{"XRF", "PRG", "FLO", "", "GBL"});
+        }
         c.reservedCase = rng.pick(std::vector<char>{'L', 'N', 'P', 'S', 'U', 'x'});
         c.variableCase = rng.pick(std::vector<char>{'L', 'N', 'P', 'S', 'U', 'x'});
         if (rng.oneIn(2)) {
@@ -229,7 +242,7 @@ CaseSettings randomSettings(Rng& rng) {
 }
 
 // The output files in directory: relative name -> bytes.
-std::map<std::string, std::string> outputFiles(const std::string& directory, const std::map<std::string, SourceFile>& inputs) {
+std::map<std::string, std::string> outputFiles(const std::string& directory, const InputFiles& inputs) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(directory)) {
         if (!entry.is_regular_file()) continue;
@@ -240,7 +253,8 @@ std::map<std::string, std::string> outputFiles(const std::string& directory, con
 }
 
 // Where two sets of output files first differ, for the report.
-std::string firstDifference(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+std::string firstDifference(const std::map<std::string, std::string>& a,
+                            const std::map<std::string, std::string>& b) {
     for (const auto& [name, bytes] : a) {
         const auto other = b.find(name);
         if (other == b.end()) return name + " is missing";
@@ -281,7 +295,7 @@ QuitPoint quitPoint(const Session& s) {
 
 // The files a per-module run leaves: a listing for each module it finished,
 // none for the module it was stopped in or the modules after it.
-void checkModuleFiles(const Session& s, const QuitPoint& stop, const std::map<std::string, SourceFile>& inputs,
+void checkModuleFiles(const Session& s, const QuitPoint& stop, const InputFiles& inputs,
                       std::vector<std::string>& problems) {
     const ModuleState& m = s.modules;
     std::map<std::string, int> uses;  // listing name (upper case) -> modules that give it
@@ -299,6 +313,69 @@ void checkModuleFiles(const Session& s, const QuitPoint& stop, const std::map<st
             problems.push_back("module " + std::to_string(n) + " (" + std::string(m.entry(n)) + "): listing " +
                                listing + (expected ? " missing" : " left behind") +
                                (stop.quit ? " after a quit in module " + std::to_string(stop.module) : ""));
+    }
+}
+
+// Empties directory and writes the case into it: the sources (in src/ when
+// the case says so), FUZZCASE, and the environment of the run.
+InputFiles writeCase(const FuzzCase& fuzzCase, const std::string& directory) {
+    const CaseSettings& c = fuzzCase.settings;
+    for (const auto& entry : fs::directory_iterator(directory)) fs::remove_all(entry.path());
+    InputFiles inputs;
+    for (const SourceFile& file : fuzzCase.files) {
+        // RESERVED and MODULES are read from the current directory.
+        const bool here = file.name == "RESERVED" || file.name == "MODULES";
+        const std::string name = (here || !c.inSubdirectory ? "" : "src/") + file.name;
+        writeBytes(fs::path(directory) / name, file.bytes);
+        inputs[UpperCase(name)] = {name, file.bytes};
+    }
+    writeBytes(fs::path(directory) / CaseFileName, writeSettings(c));
+    setenv("TARVO_CLOCK", "1990-03-07 14:05:00", 1);  // headings show the date and time
+    if (c.printerFile) setenv("TARVO_LPT1", (fs::path(directory) / "LPT1.OUT").c_str(), 1);
+    else unsetenv("TARVO_LPT1");
+    return inputs;
+}
+
+// The analysis run of the case, as the program entry would start it, and
+// the checks that need its session.
+void runAndCheck(const CaseSettings& c, const std::string& directory, const InputFiles& inputs, CaseResult& result) {
+    std::vector<std::string>& problems = result.problems;
+    GridScreen screen;
+    FuzzKeyboard keyboard(screen, c.keyDelay);
+    keyboard.push(c.keys);
+    Session s(screen, keyboard);
+    QuitPoint stop;
+    keyboard.onQuit = [&] { stop = quitPoint(s); };
+    s.run.CommandLineMode = !c.interactive;
+    s.run.InputFileName = c.inSubdirectory ? "src/MAIN.PRG" : "MAIN.PRG";
+    s.run.SourceDirectory = std::string(DirectoryPart(s.run.InputFileName));
+    checkUserReservedFile(s);
+    if (s.xref.UserReservedFound) loadUserReservedWords(s);
+    applySettings(c);  // the RESERVED check may have switched Y on
+    analysisRun(s);
+    // The run refuses to write over a module's own source: it stops there
+    // as at a quit, and that module gets no files.
+    if (!stop.quit && s.output.writeError != 0) stop = {true, true, s.modules.ModuleIndex, false};
+    result.quit = stop.quit;
+
+    const TextWindow w = screen.window();
+    if (screen.whereX() < 1 || screen.whereX() > w.right - w.left + 2 || screen.whereY() < 1 ||
+        screen.whereY() > w.bottom - w.top + 1)
+        problems.push_back("cursor outside the window");
+    const bool files = c.destination == 'F' || c.destination == 'O';
+    if (files && !s.run.SingleOutput) checkModuleFiles(s, stop, inputs, problems);
+    if (files && s.run.SingleOutput && !inputs.count(UpperCase(c.outputFileName)) &&
+        FileExists(c.outputFileName) == stop.inModule)
+        problems.push_back("output file " + c.outputFileName + (stop.inModule ? " left behind after a quit" : " missing"));
+    if (c.stopsInModule != 0 && !(stop.quit && stop.inModule && stop.module == c.stopsInModule))
+        problems.push_back("the keys did not stop the run in module " + std::to_string(c.stopsInModule));
+
+    if (c.rerun) {
+        const std::map<std::string, std::string> first = outputFiles(directory, inputs);
+        applySettings(c);  // a structure error switches the & option off for later runs
+        analysisRun(s);
+        const std::map<std::string, std::string> second = outputFiles(directory, inputs);
+        if (second != first) problems.push_back("a second run wrote other files: " + firstDifference(first, second));
     }
 }
 
@@ -369,76 +446,27 @@ FuzzCase loadCase(const std::string& directory) {
 }
 
 CaseResult runCase(const FuzzCase& fuzzCase, const std::string& directory) {
-    const CaseSettings& c = fuzzCase.settings;
     const OptionDefaults savedOptions = options();
     const Setup savedSetup = setup();
+    const InputFiles inputs = writeCase(fuzzCase, directory);
     CaseResult result;
-    std::vector<std::string>& problems = result.problems;
-
-    for (const auto& entry : fs::directory_iterator(directory)) fs::remove_all(entry.path());
-    const std::string sourceFolder = c.inSubdirectory ? "src/" : "";
-    std::map<std::string, SourceFile> inputs;  // upper-cased relative name -> the file as written
-    for (const SourceFile& file : fuzzCase.files) {
-        // RESERVED and MODULES are read from the current directory.
-        const bool here = file.name == "RESERVED" || file.name == "MODULES";
-        const std::string name = (here ? "" : sourceFolder) + file.name;
-        writeBytes(fs::path(directory) / name, file.bytes);
-        inputs[UpperCase(name)] = {name, file.bytes};
-    }
-    writeBytes(fs::path(directory) / CaseFileName, writeSettings(c));
-    const std::string printerFile = (fs::path(directory) / "LPT1.OUT").string();
-    setenv("TARVO_CLOCK", "1990-03-07 14:05:00", 1);  // headings show the date and time
-    if (c.printerFile) setenv("TARVO_LPT1", printerFile.c_str(), 1);
-    else unsetenv("TARVO_LPT1");
 
     const fs::path before = fs::current_path();
     fs::current_path(directory);
-    applySettings(c);
-    {
-        GridScreen screen;
-        FuzzKeyboard keyboard(screen, c.keyDelay);
-        keyboard.push(c.keys);
-        Session s(screen, keyboard);
-        QuitPoint stop;
-        keyboard.onQuit = [&] { stop = quitPoint(s); };
-        s.run.CommandLineMode = !c.interactive;
-        s.run.InputFileName = sourceFolder + "MAIN.PRG";
-        s.run.SourceDirectory = std::string(DirectoryPart(s.run.InputFileName));
-        checkUserReservedFile(s);
-        if (s.xref.UserReservedFound) loadUserReservedWords(s);
-        applySettings(c);  // the RESERVED check may have switched Y on
-        analysisRun(s);
-
-        const TextWindow w = screen.window();
-        if (screen.whereX() < 1 || screen.whereX() > w.right - w.left + 2 || screen.whereY() < 1 ||
-            screen.whereY() > w.bottom - w.top + 1)
-            problems.push_back("cursor outside the window");
-        if (!s.run.SingleOutput && (c.destination == 'F' || c.destination == 'O'))
-            checkModuleFiles(s, stop, inputs, problems);
-        if (s.run.SingleOutput && (c.destination == 'F' || c.destination == 'O') &&
-            FileExists(c.outputFileName) == stop.inModule)
-            problems.push_back("output file " + c.outputFileName +
-                               (stop.inModule ? " left behind after a quit" : " missing"));
-        result.quit = stop.quit;
-        if (c.rerun) {
-            const std::map<std::string, std::string> first = outputFiles(directory, inputs);
-            applySettings(c);  // a structure error switches the & option off for later runs
-            analysisRun(s);
-            const std::map<std::string, std::string> second = outputFiles(directory, inputs);
-            if (second != first) problems.push_back("a second run wrote other files: " + firstDifference(first, second));
-        }
-    }
+    applySettings(fuzzCase.settings);
+    runAndCheck(fuzzCase.settings, directory, inputs, result);
     fs::current_path(before);
     unsetenv("TARVO_LPT1");
     options() = savedOptions;
     setup() = savedSetup;
 
     for (const auto& [name, bytes] : outputFiles(directory, inputs))
-        if (!wellFormedLineEnds(bytes)) problems.push_back("output file " + name + " has a line end other than CR LF");
+        if (!wellFormedLineEnds(bytes))
+            result.problems.push_back("output file " + name + " has a line end other than CR LF");
     for (const auto& [key, file] : inputs) {
         const fs::path path = fs::path(directory) / file.name;
-        if (!fs::exists(path)) problems.push_back("input file " + file.name + " was removed");
-        else if (readBytes(path) != file.bytes) problems.push_back("input file " + file.name + " was changed");
+        if (!fs::exists(path)) result.problems.push_back("input file " + file.name + " was removed");
+        else if (readBytes(path) != file.bytes) result.problems.push_back("input file " + file.name + " was changed");
     }
     return result;
 }

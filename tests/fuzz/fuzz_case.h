@@ -37,6 +37,7 @@ struct CaseSettings {
     std::string keys;          // pressed during the run
     int keyDelay = 0;          // keyboard polls before the first key is pressed
     bool rerun = false;        // a second run in the same session must write the same files
+    int stopsInModule = 0;     // (fixtures) the keys must stop the run in this module
     // Setup.
     bool graphic = true;
     bool truncate = false;
@@ -49,6 +50,9 @@ struct CaseSettings {
     int printerWidth = 80;
     int leftMargin = 0;
     int pageLines = 63;
+    std::string moduleExtension = "PRG";
+    std::string listingExtension = "FLO";
+    std::string xrefExtension = "XRF";
     char reservedCase = 'U';
     char variableCase = 'P';
     std::string heading = "\\Tarvo v&V                  &S                 Page &P\\Module:  &M\\";

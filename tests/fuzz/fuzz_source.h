@@ -26,8 +26,9 @@ public:
     // lo .. hi inclusive.
     int between(int lo, int hi) { return lo + below(hi - lo + 1); }
     bool oneIn(int n) { return below(n) == 0; }
+    // A copy, so that picking from a temporary list is safe.
     template <class T>
-    const T& pick(const std::vector<T>& items) {
+    T pick(const std::vector<T>& items) {
         return items[std::size_t(below(int(items.size())))];
     }
 

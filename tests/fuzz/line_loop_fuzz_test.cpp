@@ -118,17 +118,16 @@ TEST(LineLoopFuzz, RandomAndMutatedProgramsRunCleanly) {
     }
     removeEndHandler(reportCase);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cerr << "fuzz: " << cases << " cases (" << quits << " stopped by a key), " << lines << " source lines in "
+    std::cerr << "fuzz: " << cases << " cases (" << quits << " stopped early), " << lines << " source lines in "
               << took << " s\n";
 }
 
-// Every case that once went wrong, kept as a directory under regressions/.
-TEST(LineLoopFuzz, RegressionCasesRunCleanly) {
-    const fs::path folder = fs::path(TARVO_SOURCE_DIR) / "tests/fuzz/regressions";
+// Replays every case kept as a directory under tests/fuzz/<folder>.
+void replayCases(const std::string& folder) {
     testing::TempDir dir;
     int replayed = 0;
     std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+    for (const auto& entry : fs::directory_iterator(fs::path(TARVO_SOURCE_DIR) / "tests/fuzz" / folder, ignored)) {
         if (!fs::exists(entry.path() / CaseFileName)) continue;
         SCOPED_TRACE(entry.path().filename().string());
         for (const std::string& problem : runCase(loadCase(entry.path().string()), dir.path()).problems)
@@ -137,6 +136,12 @@ TEST(LineLoopFuzz, RegressionCasesRunCleanly) {
     }
     EXPECT_GT(replayed, 0);
 }
+
+// Every case that once went wrong, and hard cases worth running every time.
+TEST(LineLoopFuzz, RegressionCasesRunCleanly) { replayCases("regressions"); }
+
+// Cases that still go wrong; a fixed one moves to regressions/.
+TEST(LineLoopFuzz, DISABLED_OpenFaultCasesRunCleanly) { replayCases("open_faults"); }
 
 }  // namespace
 }  // namespace tarvo::fuzz
