@@ -153,10 +153,19 @@ std::string pickFile(Session& s, std::string_view pattern) {
 }
 
 void sortFileEntries(std::vector<FileEntry>& entries) {
-    // Byte-wise comparison by character code; a prefix sorts first.
-    auto greater = [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
-                                            [](char x, char y) { return uint8_t(x) < uint8_t(y); });
+    // By character codes with the letters upper-cased, as the DOS directory
+    // search reports every name; host names in mixed case thus sort among
+    // the others (and the letter keys find them there). Names equal but for
+    // case keep a fixed order by their own codes. A prefix sorts first.
+    auto byCodes = [](const std::string& a, const std::string& b, auto key) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [key](char x, char y) { return key(x) < key(y); });
+    };
+    auto folded = [](char c) { return uint8_t(upperChar(c)); };
+    auto exact = [](char c) { return uint8_t(c); };
+    auto greater = [&](const std::string& a, const std::string& b) {
+        if (byCodes(b, a, folded)) return true;
+        return !byCodes(a, b, folded) && byCodes(b, a, exact);
     };
     const int count = int(entries.size());
     int gap = count;
@@ -171,8 +180,9 @@ void sortFileEntries(std::vector<FileEntry>& entries) {
 }
 
 void showFileList(Session& s, const std::vector<FileEntry>& entries, int first) {
-    s.screen.setTextAttr(setup().unselectedColor);
+    // Cleared in the colour current before: the window's frame colour at first.
     s.screen.clearWindow();
+    s.screen.setTextAttr(setup().unselectedColor);
     const int count = int(entries.size());
     for (int row = 1; row <= FileListRows && first >= 1 && first <= count; ++row, ++first) {
         const FileEntry& entry = entries[size_t(first - 1)];

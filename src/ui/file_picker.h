@@ -26,7 +26,8 @@ constexpr int FileListRows = 19;
 // the list with Esc. Names come back without their directory.
 std::string pickFile(Session& s, std::string_view pattern);
 
-// Shell's diminishing-gap exchange sort on the names, by character codes.
+// Shell's diminishing-gap exchange sort on the names, by character codes with
+// the letters upper-cased (then by their own codes).
 void sortFileEntries(std::vector<FileEntry>& entries);
 // Clears the list window and shows entries from first (1-based) on its 19 rows.
 void showFileList(Session& s, const std::vector<FileEntry>& entries, int first);

@@ -97,6 +97,11 @@ uint8_t restingColor(const MenuItem& item) {
     return setup().unselectedColor;
 }
 
+std::string shownFileName(std::string_view name) {
+    if (name.size() <= size_t(FileNameWidth)) return std::string(name);
+    return '~' + std::string(name.substr(name.size() - (FileNameWidth - 1)));
+}
+
 std::string lineRangeText() {
     const OptionDefaults& o = options();
     std::string text = "#  Lines " + std::to_string(o.firstLine);
@@ -105,12 +110,13 @@ std::string lineRangeText() {
 
 void drawInputFileName(Session& s) {
     put(s, FileNameColumn, InputFileRow, setup().unselectedColor, Spaces(1, FileNameWidth));
-    put(s, FileNameColumn, InputFileRow, setup().selectedColor, s.run.InputFileName);
+    put(s, FileNameColumn, InputFileRow, setup().selectedColor, shownFileName(s.run.InputFileName));
 }
 
 void drawOutputFileName(Session& s) {
     put(s, FileNameColumn, OutputFileRow, setup().unselectedColor, Spaces(1, FileNameWidth));
-    put(s, FileNameColumn, OutputFileRow, setup().selectedColor, options().outputFileName.view());
+    put(s, FileNameColumn, OutputFileRow, setup().selectedColor,
+        shownFileName(options().outputFileName.view()));
 }
 
 void drawProcedureName(Session& s) {
@@ -129,9 +135,10 @@ void drawMainMenu(Session& s) {
     s.screen.clearWindow();
     put(s, 1, 1, 0x0C, "Tarvo v3.0");
     put(s, 1, 2, set.unselectedColor, "dBASE file to process: ");
-    put(s, FileNameColumn, InputFileRow, set.selectedColor, s.run.InputFileName);
+    put(s, FileNameColumn, InputFileRow, set.selectedColor, shownFileName(s.run.InputFileName));
     put(s, 11, 3, set.unselectedColor, "Output file: ");
-    put(s, FileNameColumn, OutputFileRow, set.selectedColor, options().outputFileName.view());
+    put(s, FileNameColumn, OutputFileRow, set.selectedColor,
+        shownFileName(options().outputFileName.view()));
     drawConfigurationBox(s);
     drawOptionsBox(s);
 }

@@ -29,6 +29,10 @@ void drawItem(Session& s, char key, uint8_t colour);
 // else unselectedColor.
 uint8_t restingColor(const MenuItem& item);
 
+// A file name as rows 2 and 3 show it: a name longer than the 50 columns of
+// its field keeps its end (the file's own name) behind a '~', so that it
+// never runs into the next row.
+std::string shownFileName(std::string_view name);
 // "#  Lines 10 to END" or "#  Lines 10 to 50".
 std::string lineRangeText();
 // Redraws a field after a change: its columns blanked in unselectedColor, then

@@ -10,6 +10,7 @@
 #include "output/file_names.h"
 #include "output/writer.h"
 #include "platform/file_identity.h"
+#include "platform/host_files.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "run/session.h"
@@ -51,10 +52,16 @@ void waitForKey(Session& s) {
 }
 
 // The entry's directory followed by the name the picker returns for the
-// entry taken as a pattern (with the module extension when it has none).
+// entry taken as a pattern (with the module extension when it has none). A
+// folder typed alone stands for the dBASE programs in it.
 std::string pickInputFile(Session& s, const std::string& entry) {
-    const std::string directory(Trim(DirectoryPart(entry)));
+    std::string directory(Trim(DirectoryPart(entry)));
     std::string fileName(FileNamePart(entry));
+    if (!entry.empty() && entry.find_first_of("*?") == std::string::npos && isDirectory(entry)) {
+        directory = entry;
+        if (!directory.ends_with('/') && !directory.ends_with('\\')) directory += '/';
+        fileName = "*";
+    }
     if (fileName.find('.') == std::string::npos) fileName += "." + std::string(setup().moduleExtension.view());
     return directory + pickFile(s, directory + fileName);
 }
@@ -64,6 +71,20 @@ std::string programFilePreset() {
     std::string path = programFilePath();
     if (path.size() > size_t(SaveNameWidth)) path = std::string(FileNamePart(path).substr(0, SaveNameWidth));
     return path;
+}
+
+// The file-name entry of row 2 or 3; returns the key that ended it. A name
+// longer than the field is shown cut to it; left as it was shown, it stays
+// whole instead of coming back cut.
+int editFileName(Session& s, int row, std::string& entry) {
+    const std::string offered = entry;
+    int key;
+    editField(s, row, FileNameColumn, setup().selectedColor, FileNameWidth, ReplacingField, entry,
+              UpperMode, fileEntryChars(), key, true);
+    if (offered.size() > size_t(FileNameWidth) &&
+        entry == Trim(std::string_view(offered).substr(0, FileNameWidth)))
+        entry = offered;
+    return key;
 }
 
 bool endsWith(std::string_view text, std::string_view end) {
@@ -82,8 +103,7 @@ int promptInputFile(Session& s, bool cancelAllowed) {
     int key;
     for (;;) {
         beginPromptForm(s);
-        editField(s, InputFileRow, FileNameColumn, set.selectedColor, FileNameWidth, ReplacingField, entry, UpperMode,
-                  fileEntryChars(), key, true);
+        key = editFileName(s, InputFileRow, entry);
         if (key == KeyEsc) {
             if (!cancelAllowed) {
                 s.run.InputFileName = entry;
@@ -114,14 +134,14 @@ int promptOutputFile(Session& s) {
         const std::string proposed = derivedFileName(s.run.InputFileName, extension);
         std::string entry = proposed;
         s.screen.gotoXY(1, MessageRow);
-        editField(s, OutputFileRow, FileNameColumn, set.selectedColor, FileNameWidth, ReplacingField, entry, UpperMode,
-                  fileEntryChars(), key, true);
+        key = editFileName(s, OutputFileRow, entry);
         if (entry.empty())
             entry = proposed;
         else if (FileNamePart(entry).find('.') == std::string_view::npos)
             entry += "." + extension;
         outputFileName.assign(entry);
-        writeAt(s, FileNameColumn, OutputFileRow, set.selectedColor, outputFileName.view(), false);
+        writeAt(s, FileNameColumn, OutputFileRow, set.selectedColor,
+                shownFileName(outputFileName.view()), false);
         writeMessage(s, set.unselectedColor, Spaces(1, 79));
         answer = "Y";
         // The same name, or another name of the same file: the run would

@@ -80,6 +80,17 @@ TEST_F(MessagePlacementTest, DiagrammingOffCountsTheCornerColumnAnyway) {
               blanks(40) + "&& Line 2: Open IF from line 1\r\n");
 }
 
+TEST_F(MessagePlacementTest, TextDiagramsHaveNoCornerColumnAtTheOutermostLevel) {
+    useTextDiagrams();
+    // "ENDIF" is 5 wide at the outermost level, "T    ENDDO" 10 wide inside the IF:
+    // either way the message starts in the middle of the listing width.
+    EXPECT_EQ(listing("ENDIF\r\nIF x\r\nENDDO\r\n", 'F'),
+              "ENDIF" + blanks(35) + "&& Line 1: ENDIF without IF or ELSE\r\n"
+              "IF x\r\n"
+              "T    ENDDO" + blanks(30) + "&& Line 3: ENDDO without DO WHILE\r\n" +
+              blanks(40) + "&& Line 3: Open IF from line 2\r\n");
+}
+
 TEST_F(MessagePlacementTest, LongLinesAndSecondMessagesGoOnLinesOfTheirOwn) {
     const std::string longLine = "y = '" + std::string(45, 'a') + "'";
     EXPECT_EQ(listing("RETURN\r\n" + longLine + "\r\n", 'F'),

@@ -217,7 +217,7 @@ TEST_F(PickerLettersTest, LetterJumpsToTheFirstNameBeginningWithIt) {
     keys.beforeRead = [&] {
         topRows.push_back(textAt(3, 5, 9));
         for (int r = 1; r <= FileListRows; ++r)
-            if (attrAt(3, 4 + r) == setup().selectedColor)
+            if (textAt(3, 4 + r, 1) != " " && attrAt(3, 4 + r) == setup().selectedColor)
                 highlighted.push_back(textAt(3, 4 + r, 9));
     };
     // 'm' from M3 goes back to M1; 'q' and '7' do nothing; 'z' on ZZ (the last) ends the list on
@@ -260,15 +260,19 @@ TEST_F(PickerTest, At400MatchesTheListEnds) {
     EXPECT_EQ(pick("*.PRG", {KeyEnd, KeyEnter}), "F1399.PRG");
 }
 
-TEST(SortFileEntries, ByCharacterCodesPrefixFirst) {
+TEST(SortFileEntries, ByCharacterCodesOfTheUpperCasedNamesPrefixFirst) {
+    // Host names in mixed case sort among the upper-case ones, as on DOS,
+    // where the search reports every name upper-cased; names equal but for
+    // case keep the order of their own codes.
     std::vector<FileEntry> entries;
-    for (const char* name : {"B.PRG", "AB", "a.prg", "ABC", "A", "\xE9.PRG", "AB"})
+    for (const char* name : {"B.PRG", "AB", "a.prg", "ABC", "zeta.prg", "A", "\xE9.PRG", "AB",
+                             "A.PRG", "_X.PRG", "Main.prg"})
         entries.push_back({name, 0, 0});
     sortFileEntries(entries);
     std::vector<std::string> names;
     for (const auto& e : entries) names.push_back(e.name);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"A", "AB", "AB", "ABC", "B.PRG", "a.prg", "\xE9.PRG"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "A.PRG", "a.prg", "AB", "AB", "ABC", "B.PRG",
+                                               "Main.prg", "zeta.prg", "_X.PRG", "\xE9.PRG"}));
 }
 
 struct StampCase {

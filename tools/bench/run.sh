@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make bench: a Release build, a generated application of 200 modules of 5,000
-# lines (made once and kept in bench/), and the median of several timed runs
-# of tarvo in its main configurations, against cat of the same sources.
+# lines (made once and kept in bench/, made again when the generator changes),
+# and the median of several timed runs of tarvo in its main configurations,
+# against cat of the same sources. BENCH_RUNS sets the number of runs (5).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${BENCH_RUNS:-5}
@@ -13,36 +14,54 @@ for t in gen_program measure; do
   [ "$tools/$t" -nt "$top/tools/bench/$t.cpp" ] ||
     g++ -O2 -std=c++20 -o "$tools/$t" "$top/tools/bench/$t.cpp"
 done
-data="$top/bench/program"
-if [ ! -f "$data/MOD200.PRG" ]; then
-  rm -rf "$data" && mkdir -p "$data"
-  "$tools/gen_program" "$data" 200 5000
-fi
+
+# generate DIR MODULES: the application, unless the same generator made it.
+generate() {
+  if [ ! -f "$1/.complete" ] || [ "$tools/gen_program" -nt "$1/.complete" ]; then
+    rm -rf "$1" && mkdir -p "$1"
+    "$tools/gen_program" "$1" "$2" 5000
+    touch "$1/.complete"
+  fi
+}
+generate "$top/bench/program" 200
+# The same kind of application with a quarter of the modules, to show how
+# peak memory grows with the number of modules.
+generate "$top/bench/program-50" 50
+
 work="$top/bench/work"
-rm -rf "$work" && mkdir -p "$work" && cp "$data"/*.PRG "$work"/
+rm -rf "$work" && mkdir -p "$work/small" && cp "$top/bench/program"/*.PRG "$work"/
+cp "$top/bench/program-50"/*.PRG "$work/small"/
 cd "$work"
 tarvo="$top/build-release/tarvo"
 lines=$(cat ./*.PRG | wc -l)
 main_lines=$(wc -l < MAIN.PRG)
 
+print_row() {  # label, lines processed, median seconds, peak KiB
+  awk -v label="$1" -v lines="$2" -v secs="$3" -v kib="$4" -v cat="$cat_secs" 'BEGIN {
+    printf "| %-48s | %8.3f | %12.0f | %6.1f | %7.1f |\n", label, secs, lines / secs, secs / cat, kib / 1024 }'
+}
 row() {  # label, lines processed, command
+  local secs kib
   read -r secs kib < <("$tools/measure" "$runs" "$3")
-  printf '| %-44s | %8.3f | %12.0f | %6.1f | %7.1f |\n' "$1" "$secs" "$(echo "$2 / $secs" | bc -l)" \
-    "$(echo "$secs / $cat_secs" | bc -l)" "$(echo "$kib / 1024" | bc -l)"
+  print_row "$1" "$2" "$secs" "$kib"
 }
 
 read -r cat_secs cat_kib < <("$tools/measure" "$runs" "cat ./*.PRG > /dev/null")
-echo "Sources: $(ls ./*.PRG | wc -l) files, $lines lines; $runs runs each; $(nproc) cores"
+echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
+  "$(awk '/^MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo) memory"
+echo "Sources: $(ls ./*.PRG | wc -l) files, $lines lines; median of $runs runs each"
 echo
 echo "| run | median s | lines/s | x cat | peak MB |"
 echo "|---|---:|---:|---:|---:|"
-printf '| %-44s | %8.3f | %12.0f | %6.1f | %7.1f |\n' "cat of all sources" "$cat_secs" \
-  "$(echo "$lines / $cat_secs" | bc -l)" 1 "$(echo "$cat_kib / 1024" | bc -l)"
+print_row "cat of all sources > /dev/null" "$lines" "$cat_secs" "$cat_kib"
 row "(a) tarvo MAIN.PRG XM > /dev/null" "$lines" "'$tarvo' MAIN.PRG XM > /dev/null"
 row "(b) tarvo MAIN.PRG XMF" "$lines" "'$tarvo' MAIN.PRG XMF > /dev/null"
+row "(b) the same with 50 modules (memory growth)" "$(cat small/*.PRG | wc -l)" \
+  "cd small && '$tarvo' MAIN.PRG XMF > /dev/null"
 row "(c) tarvo MAIN.PRG XMO" "$lines" "'$tarvo' MAIN.PRG XMO > /dev/null"
 row "(d) tarvo MAIN.PRG S (main module only)" "$main_lines" "'$tarvo' MAIN.PRG S > /dev/null"
 # MAIN.PRG alone is a few hundred lines, so the engine's floor is also taken
 # on all the modules joined into one module of a million lines.
 cat MOD*.PRG > ALL.PRG
-row "(e) tarvo ALL.PRG S (one 1,000,000-line module)" "$(wc -l < ALL.PRG)" "'$tarvo' ALL.PRG S > /dev/null"
+row "(e) tarvo ALL.PRG S (one 1,000,000-line module)" "$(wc -l < ALL.PRG)" \
+  "'$tarvo' ALL.PRG S > /dev/null"

@@ -1,0 +1,64 @@
+// Output names that the settings can make collide. The configuration takes
+// any three letters as the program-file and the cross-reference extension,
+// so both can be the same (a module's listing and its cross-reference then
+// name one file, and two channels write it at once), or GBL, the global
+// cross-reference's own extension.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_case.h"
+#include "platform/temp_dir.h"
+
+namespace tarvo::fuzz {
+namespace {
+
+// Whether any file in directory holds text.
+bool anyFileHolds(const std::string& directory, const std::string& text) {
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (bytes.str().find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Either the run refuses the names (and stops, as it does for an output over
+// its own source), or nothing of the listing or the cross-references is
+// lost. Today the channel or report written last overwrites the other's
+// bytes: the listing the local cross-reference (same extension), the global
+// cross-reference the main module's local one (cross-reference extension GBL).
+TEST(HardenOutputNames, DISABLED_CollidingExtensionsLoseNothing) {
+    const struct {
+        const char* listing;
+        const char* xref;
+        const char* switches;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"XRF", "XRF", "DX", {"? 'listed'", "\nVARIABLES CROSS-REFERENCE FOR MAIN.PRG"}},
+        {"FLO", "GBL", "DXM", {"? 'listed'", "\nVARIABLES CROSS-REFERENCE FOR MAIN.PRG", "GLOBAL VARIABLES"}},
+    };
+    for (const auto& names : cases) {
+        SCOPED_TRACE(std::string(names.listing) + " and " + names.xref);
+        FuzzCase c;
+        c.settings.destination = 'F';
+        c.settings.outputFileName = "*.FLO";
+        c.settings.switches = names.switches;
+        c.settings.listingExtension = names.listing;
+        c.settings.xrefExtension = names.xref;
+        c.files = {{"MAIN.PRG", "IF total > 0\r\n   ? 'listed'\r\n   total = 0\r\nENDIF\r\n"}};
+        testing::TempDir dir;
+        const CaseResult result = runCase(c, dir.path());
+        EXPECT_TRUE(result.problems.empty());
+        if (result.quit) continue;
+        for (const std::string& text : names.kept) EXPECT_TRUE(anyFileHolds(dir.path(), text)) << text << " was lost";
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::fuzz

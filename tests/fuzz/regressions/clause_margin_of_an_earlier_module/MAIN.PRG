@@ -1,0 +1,4 @@
+OTHERWISE
+? 1
+CASE x = 2
+DO SUB
