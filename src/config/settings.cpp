@@ -13,7 +13,7 @@ namespace tarvo {
 
 void PString::assign(std::string_view value) {
     length = uint8_t(std::min<size_t>(value.size(), sizeof text));
-    std::memcpy(text, value.data(), length);
+    if (length) std::memcpy(text, value.data(), length);
 }
 
 namespace {

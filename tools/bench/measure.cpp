@@ -1,7 +1,9 @@
 // Runs a shell command several times and prints its median wall time in
-// seconds and the largest peak resident memory of a run in KiB:
+// seconds, the largest peak resident memory of a run in KiB and the median
+// processor time (user and system) in seconds. On a busy machine the wall
+// time swells with the waiting; the processor time does not.
 //
-//   measure RUNS 'command'      ->  "<median seconds> <peak KiB>"
+//   measure RUNS 'command'      ->  "<median seconds> <peak KiB> <median cpu seconds>"
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     }
     int runs = std::max(1, std::atoi(argv[1]));
     std::vector<double> times;
+    std::vector<double> cpu;
     long peak = 0;
     for (int r = 0; r < runs; ++r) {
         auto start = std::chrono::steady_clock::now();
@@ -35,12 +38,15 @@ int main(int argc, char** argv) {
         }
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         peak = std::max(peak, usage.ru_maxrss);
+        auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        cpu.push_back(seconds(usage.ru_utime) + seconds(usage.ru_stime));
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             std::fprintf(stderr, "measure: command failed: %s\n", argv[2]);
             return 1;
         }
     }
     std::sort(times.begin(), times.end());
-    std::printf("%.3f %ld\n", times[times.size() / 2], peak);
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%.3f %ld %.3f\n", times[times.size() / 2], peak, cpu[cpu.size() / 2]);
     return 0;
 }

@@ -36,24 +36,24 @@ tarvo="$top/build-release/tarvo"
 lines=$(cat ./*.PRG | wc -l)
 main_lines=$(wc -l < MAIN.PRG)
 
-print_row() {  # label, lines processed, median seconds, peak KiB
-  awk -v label="$1" -v lines="$2" -v secs="$3" -v kib="$4" -v cat="$cat_secs" 'BEGIN {
-    printf "| %-48s | %8.3f | %12.0f | %6.1f | %7.1f |\n", label, secs, lines / secs, secs / cat, kib / 1024 }'
+print_row() {  # label, lines processed, median seconds, peak KiB, median processor seconds
+  awk -v label="$1" -v lines="$2" -v secs="$3" -v kib="$4" -v cpu="$5" -v cat="$cat_secs" 'BEGIN {
+    printf "| %-48s | %8.3f | %12.0f | %6.1f | %7.1f | %7.3f |\n", label, secs, lines / secs, secs / cat, kib / 1024, cpu }'
 }
 row() {  # label, lines processed, command
-  local secs kib
-  read -r secs kib < <("$tools/measure" "$runs" "$3")
-  print_row "$1" "$2" "$secs" "$kib"
+  local secs kib cpu
+  read -r secs kib cpu < <("$tools/measure" "$runs" "$3")
+  print_row "$1" "$2" "$secs" "$kib" "$cpu"
 }
 
-read -r cat_secs cat_kib < <("$tools/measure" "$runs" "cat ./*.PRG > /dev/null")
+read -r cat_secs cat_kib cat_cpu < <("$tools/measure" "$runs" "cat ./*.PRG > /dev/null")
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
   "$(awk '/^MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo) memory"
 echo "Sources: $(ls ./*.PRG | wc -l) files, $lines lines; median of $runs runs each"
 echo
-echo "| run | median s | lines/s | x cat | peak MB |"
-echo "|---|---:|---:|---:|---:|"
-print_row "cat of all sources > /dev/null" "$lines" "$cat_secs" "$cat_kib"
+echo "| run | median s | lines/s | x cat | peak MB | cpu s |"
+echo "|---|---:|---:|---:|---:|---:|"
+print_row "cat of all sources > /dev/null" "$lines" "$cat_secs" "$cat_kib" "$cat_cpu"
 row "(a) tarvo MAIN.PRG XM > /dev/null" "$lines" "'$tarvo' MAIN.PRG XM > /dev/null"
 row "(b) tarvo MAIN.PRG XMF" "$lines" "'$tarvo' MAIN.PRG XMF > /dev/null"
 row "(b) the same with 50 modules (memory growth)" "$(cat small/*.PRG | wc -l)" \

@@ -1,0 +1,3 @@
+DO C:\LIB\PROG WITH 1
+DO lib\util
+x = 1

@@ -1,0 +1,5 @@
+a = 1
+DO SUB
+PROCEDURE P1
+? a, b
+RETURN
