@@ -43,6 +43,15 @@ void closeBlock(Session& s, LineKind kind, LineKind opener) {
     CloseSymbol(s, true);
 }
 
+// The diagram symbol of a CASE (counted in text diagrams) or OTHERWISE clause.
+std::string clauseSymbol(FlowState& flow, bool otherwise) {
+    if (otherwise) return "O";
+    if (graphicMode()) return "C";
+    const int number = ++flow.CaseCounter[std::size_t(flow.CaseDepth)];
+    const std::string symbol = IntToText(number, 2).substr(0, 2);  // " 1" .. "99"; 100 gives "10"
+    return flow.DiagramDepth < 2 ? std::string(Trim(symbol)) : symbol;
+}
+
 // CASE and OTHERWISE: the previous clause's symbol (for the first clause the
 // DO CASE symbol) gives way to this clause's symbol.
 void clauseStep(Session& s, bool otherwise) {
@@ -52,16 +61,7 @@ void clauseStep(Session& s, bool otherwise) {
         flow.BlockKind = LineKind::None;
         return;
     }
-    std::string symbol = "O";
-    if (!otherwise) {
-        if (graphicMode()) {
-            symbol = "C";
-        } else {
-            const int number = ++flow.CaseCounter[std::size_t(flow.CaseDepth)];
-            symbol = IntToText(number, 2).substr(0, 2);  // " 1" .. "99"; 100 gives "10"
-            if (flow.DiagramDepth < 2) symbol = std::string(Trim(symbol));
-        }
-    }
+    const std::string symbol = clauseSymbol(flow, otherwise);
     CloseSymbol(s, false);
     flow.ClausePrefix = flow.DiagramPrefix;
     AddSymbol(s, symbol, false);

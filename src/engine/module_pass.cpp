@@ -56,7 +56,9 @@ void showModuleInFooter(Session& s) {
     Screen& screen = s.screen;
     const int row = screen.whereY();
     screen.setWindow({1, 1, ScreenColumns, ScreenRows});
-    placeText(s, 37, 25, setup().footerColor, Spaces(1, 14));
+    // The blanks cover the longest name a module can have here (names on
+    // this host are not held to eight and three characters).
+    placeText(s, 37, 25, setup().footerColor, Spaces(1, int(ModuleNameLength)));
     placeText(s, 37, 25, setup().footerColor, s.modules.ModuleName);
     screen.setWindow({1, 1, ScreenColumns, ScreenRows - 2});
     screen.gotoXY(1, row);
@@ -186,7 +188,7 @@ void LineLoop(Session& s) {
     LineState& line = s.line;
     FlowState& flow = s.flow;
     const OptionDefaults& o = options();
-    while (!line.Source.atEnd() && s.run.RunState != 'Q' && s.run.RunState != 'P') {
+    while (!SourceEnded(s) && s.run.RunState != 'Q' && s.run.RunState != 'P') {
         flow.IsControlLine = false;
         ReadLogicalLine(s, InTextBlock(s));
         AdvanceLineCounter(s);

@@ -45,6 +45,13 @@ void ReadLogicalLine(Session& s, bool keepBlanks) {
     }
 }
 
+bool SourceEnded(Session& s) {
+    TextInput& source = s.line.Source;
+    if (!source.atEnd()) return false;
+    if (source.error() != 0) raiseFaultAt(source.error());
+    return true;
+}
+
 void AdvanceLineCounter(Session& s) {
     const OptionDefaults& option = options();
     const int first = std::max<int>(option.firstLine, 1);

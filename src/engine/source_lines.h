@@ -12,6 +12,10 @@ struct Session;
 // still read as part of this logical line.
 void ReadLogicalLine(Session& s, bool keepBlanks);
 
+// True when the module's source has no further line. A failed read is not the
+// end of the module: it ends the program through the fatal error report.
+bool SourceEnded(Session& s);
+
 // Counts the line just read and switches OutputEnabled by the line range
 // (firstLine .. lastLine of the options; lastLine 0 means to the end).
 void AdvanceLineCounter(Session& s);

@@ -9,6 +9,7 @@
 #include "platform/screen_grid.h"
 #include "platform/screen_stream.h"
 #include "platform/screen_terminal.h"
+#include "platform/terminal.h"
 
 namespace tarvo {
 
@@ -34,6 +35,26 @@ std::unique_ptr<Keyboard> makeKeyboard(ScreenKind kind, Screen& screen) {
     if (kind == ScreenKind::Stream)
         mode = isatty(STDOUT_FILENO) ? TerminalKeys::LineMode : TerminalKeys::LineModeOnWait;
     return std::make_unique<TerminalKeyboard>(STDIN_FILENO, &screen, mode);
+}
+
+bool FullScreenInterlude::available(std::string& why) {
+    why.clear();
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && terminalLargeEnough(why);
+}
+
+FullScreenInterlude::FullScreenInterlude(Keyboard& lineKeyboard)
+    : lineKeyboard_(lineKeyboard),
+      screen_(makeScreen(ScreenKind::Terminal)),
+      keyboard_(makeKeyboard(ScreenKind::Terminal, *screen_)) {}
+
+FullScreenInterlude::~FullScreenInterlude() {
+    // A cleared screen leaves no rows to be printed on the terminal's own
+    // screen: this is not the program's last screen.
+    screen_->setWindow({});
+    screen_->clearWindow();
+    keyboard_.reset();
+    screen_.reset();  // the terminal back as it was at the start
+    if (auto* terminalKeys = dynamic_cast<TerminalKeyboard*>(&lineKeyboard_)) terminalKeys->resume();
 }
 
 }  // namespace tarvo

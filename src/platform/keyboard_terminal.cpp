@@ -8,10 +8,14 @@ namespace tarvo {
 TerminalKeyboard::TerminalKeyboard(int fd, Screen* display, TerminalKeys mode)
     : FdKeyboard(fd, display), fd_(fd), mode_(mode) {
     rememberTerminalModes(fd);
-    if (mode_ != TerminalKeys::LineModeOnWait) enterRawInput(fd_, mode_ == TerminalKeys::LineMode);
+    resume();
 }
 
 TerminalKeyboard::~TerminalKeyboard() { leaveRawInput(); }
+
+void TerminalKeyboard::resume() {
+    if (mode_ != TerminalKeys::LineModeOnWait) enterRawInput(fd_, mode_ == TerminalKeys::LineMode);
+}
 
 void TerminalKeyboard::decode(const uint8_t* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) decoder_.feed(bytes[i]);

@@ -27,6 +27,11 @@ public:
     TerminalKeyboard(int fd, Screen* display, TerminalKeys mode);
     ~TerminalKeyboard() override;
 
+    // Takes up this keyboard's input mode again after something else had the
+    // terminal for a while and gave it back as it found it at the start (the
+    // full-screen file prompt in the middle of a command-line run).
+    void resume();
+
 protected:
     void decode(const uint8_t* bytes, std::size_t count) override;
     bool awaitingRest() const override { return decoder_.pending(); }

@@ -25,24 +25,33 @@ void GridScreen::setWindow(const TextWindow& w) {
 
 void GridScreen::write(std::string_view text) {
     const int width = windowWidth();
+    // The attribute is held in a local: stores into the byte-sized cells could
+    // otherwise alias it, and it would be read again for every character.
+    const uint8_t attr = attr_;
+    const bool bells = text.find(char(BellChar)) != std::string_view::npos;
     while (!text.empty()) {
         if (column_ > width) newRow();
         // The piece that fits on this row, copied at once.
         const std::size_t room = std::size_t(width - column_ + 1);
         const std::string_view piece = text.substr(0, room);
-        ScreenCell* cells = rowCells(window_.top + row_ - 1) + (window_.left - 1);
-        int column = column_;
-        for (char c : piece) {
-            if (uint8_t(c) == BellChar) {
-                bell();
-                continue;
+        ScreenCell* cells = rowCells(window_.top + row_ - 1) + (window_.left - 1) + (column_ - 1);
+        if (!bells) {
+            for (std::size_t i = 0; i < piece.size(); ++i) cells[i] = ScreenCell{uint8_t(piece[i]), attr};
+            column_ += int(piece.size());
+        } else {
+            int column = column_;
+            for (char c : piece) {
+                if (uint8_t(c) == BellChar) {
+                    bell();
+                    continue;
+                }
+                *cells++ = ScreenCell{uint8_t(c), attr};
+                ++column;
             }
-            cells[column - 1] = ScreenCell{uint8_t(c), attr_};
-            ++column;
+            column_ = column;
         }
         // A bell takes no room: what it left free is filled from the rest.
         text.remove_prefix(piece.size());
-        column_ = column;
     }
     followCursor();
 }
@@ -74,9 +83,11 @@ void GridScreen::scrollWindowUp() {
     blank(bottom, window_.left, window_.right);
 }
 
+// Copied from a row of blanks kept in the current attribute: the stream back
+// end blanks a row for each of the millions of lines it ends.
 void GridScreen::blank(int row, int fromColumn, int toColumn) {
-    ScreenCell* cells = rowCells(row);
-    std::fill(cells + fromColumn - 1, cells + toColumn, ScreenCell{' ', attr_});
+    if (blankRow_[0].attr != attr_) std::fill(std::begin(blankRow_), std::end(blankRow_), ScreenCell{' ', attr_});
+    std::copy(blankRow_ + fromColumn - 1, blankRow_ + toColumn, rowCells(row) + fromColumn - 1);
 }
 
 void GridScreen::gotoXY(int column, int row) {

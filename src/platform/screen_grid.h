@@ -84,6 +84,7 @@ private:
     void followCursor();
 
     ScreenCell cells_[ScreenRows][ScreenColumns];
+    ScreenCell blankRow_[ScreenColumns];  // blanks in the attribute of the last blanking
     uint8_t slot_[ScreenRows];  // storage row of each screen row
     TextWindow window_;
     uint8_t attr_ = 7;

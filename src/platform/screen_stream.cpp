@@ -136,17 +136,23 @@ void StreamScreen::clearWindow() {
 void StreamScreen::sendRow() {
     if (rowShown_) put("\r");
     const std::size_t length = row_.size();
+    const char* text = row_.data();
+    const char* attrs = rowAttrs_.data();
+    const bool colour = output_.colour;
+    const auto printable = [](char c) { return uint8_t(c - ' ') < 127 - ' '; };
     for (std::size_t i = 0; i < length;) {
-        if (output_.colour) putAttr(uint8_t(rowAttrs_[i]));
+        if (colour) putAttr(uint8_t(attrs[i]));
         // A run of printable ASCII in one colour goes out as it is.
         std::size_t end = i;
-        while (end < length && row_[end] >= ' ' && row_[end] < 127 && (!output_.colour || rowAttrs_[end] == rowAttrs_[i]))
-            ++end;
+        if (colour)
+            while (end < length && printable(text[end]) && attrs[end] == attrs[i]) ++end;
+        else
+            while (end < length && printable(text[end])) ++end;
         if (end > i) {
-            put(std::string_view(row_).substr(i, end - i));
+            put(std::string_view(text + i, end - i));
             i = end;
         } else {
-            put(cp437Utf8(uint8_t(row_[i])));
+            put(cp437Utf8(uint8_t(text[i])));
             ++i;
         }
     }
@@ -188,7 +194,7 @@ void StreamScreen::put(std::string_view bytes) {
 
 void StreamScreen::drain() {
     std::size_t done = 0;
-    while (done < used_ && !failed_) {
+    while (done < used_ && error_ == 0) {
         const ssize_t n = ::write(output_.fd, buffer_ + done, used_ - done);
         if (n > 0) {
             done += std::size_t(n);
@@ -196,7 +202,7 @@ void StreamScreen::drain() {
             pollfd p{output_.fd, POLLOUT, 0};
             ::poll(&p, 1, 100);
         } else if (!(n < 0 && errno == EINTR)) {
-            failed_ = true;
+            error_ = n < 0 ? errno : EIO;  // nothing written and no reason given
         }
     }
     used_ = 0;

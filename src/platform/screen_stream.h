@@ -61,8 +61,9 @@ public:
     // destroy what main owns (standard output's stream; one at a time).
     void finishAtExit();
 
-    // A write to the output failed (a closed pipe, a full disk); later output is dropped.
-    bool failed() const { return failed_; }
+    // The errno of a failed write to the output (a closed pipe, a full disk),
+    // 0 while every write succeeded. After a failure later output is dropped.
+    int error() const { return error_; }
 
 private:
     static constexpr std::size_t BufferSize = 64 * 1024;
@@ -81,7 +82,7 @@ private:
     int column_ = 1;        // window-relative, may lie beyond the window
     bool rowShown_ = false;  // the unfinished row is on the terminal already
     uint8_t sentAttr_ = 7;   // the colour the output is in
-    bool failed_ = false;
+    int error_ = 0;
     std::size_t used_ = 0;
     std::chrono::steady_clock::time_point lastDrain_;
     char buffer_[BufferSize];

@@ -43,6 +43,16 @@ void chooseUtf8Locale() {
     if (!codeset || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// With eight colours, terminals such as the Linux console, xterm and screen
+// offer 64 pairs including pair 0, the terminal's own colours. Pair 0 stands
+// for light grey on black, the plain text of the screen, and black on black
+// takes its slot.
+short eightColourPair(int fg, int bg) {
+    const int pair = bg * 8 + fg;
+    if (pair == 7) return 0;
+    return short(pair == 0 ? 7 : pair);
+}
+
 void setUpColours() {
     if (!has_colors() || start_color() != OK) return;
     if (COLORS >= 16 && COLOR_PAIRS >= 1 + 8 * 16) {
@@ -50,27 +60,28 @@ void setUpColours() {
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 16; ++fg)
                 init_pair(short(1 + bg * 16 + fg), short(AnsiColourOf[fg & 7] + (fg & 8)), short(AnsiColourOf[bg]));
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 1 + 8 * 8) {
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
         palette = Palette::Eight;
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 8; ++fg)
-                init_pair(short(1 + bg * 8 + fg), short(AnsiColourOf[fg]), short(AnsiColourOf[bg]));
+                if (short pair = eightColourPair(fg, bg))
+                    init_pair(pair, short(AnsiColourOf[fg]), short(AnsiColourOf[bg]));
     }
 }
 
 void cursesLook(uint8_t attr, attr_t& attrs, short& pair) {
     const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
     attrs = (attr & 0x80) ? A_BLINK : A_NORMAL;
+    pair = 0;  // the terminal's own colours, when it has no palette of ours
     switch (palette) {
     case Palette::Sixteen:
         pair = short(1 + bg * 16 + fg);
         break;
     case Palette::Eight:
-        pair = short(1 + bg * 8 + (fg & 7));
+        pair = eightColourPair(fg & 7, bg);
         if (fg & 8) attrs |= A_BOLD;
         break;
     case Palette::None:
-        pair = 0;
         if (bg != 0) attrs |= A_REVERSE;
         if (fg & 8) attrs |= A_BOLD;
         break;

@@ -54,12 +54,20 @@ bool terminalLargeEnough(std::string& why) {
         return false;
     }
     int status = 0;
+    const char* term = std::getenv("TERM");
+    const std::string termName = "The terminal type \"" + std::string(term ? term : "") + "\" (TERM)";
     if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
-        const char* term = std::getenv("TERM");
-        why = std::string("The terminal type \"") + (term ? term : "") + "\" (TERM) is not known.";
+        why = termName + " is not known.";
         return false;
     }
+    // The screen is drawn by placing the cursor; a terminal that cannot (TERM=dumb) would show nothing.
+    const char* placeCursor = tigetstr("cup");
+    const bool addressable = placeCursor && placeCursor != reinterpret_cast<const char*>(-1);
     del_curterm(cur_term);
+    if (!addressable) {
+        why = termName + " cannot place the cursor, which the screen needs.";
+        return false;
+    }
     // An unknown size (0) is trusted: the terminal library will find out.
     winsize size{};
     int width = 0, height = 0;

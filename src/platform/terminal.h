@@ -14,7 +14,8 @@
 namespace tarvo {
 
 // Before anything is drawn: can the full-screen display work? Standard output
-// must be a terminal of a known type with at least 80 columns and 25 rows.
+// must be a terminal of a known type that can place the cursor, with at least
+// 80 columns and 25 rows.
 // When not, `why` says so in a sentence for the user.
 bool terminalLargeEnough(std::string& why);
 

@@ -4,6 +4,7 @@
 #include "platform/text_input.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,9 +21,18 @@ namespace {
 constexpr size_t InputBufferSize = 64 * 1024;
 constexpr char EndOfFileMark = 26;  // Ctrl-Z
 
+// The bytes that end the text of a line: LF, CR and Ctrl-Z.
+constexpr std::array<bool, 256> LineStops = [] {
+    std::array<bool, 256> stops{};
+    stops['\n'] = stops['\r'] = stops[uint8_t(EndOfFileMark)] = true;
+    return stops;
+}();
+
 }  // namespace
 
-TextInput::TextInput() : buffer_(new char[InputBufferSize]) {}
+// One byte more than the data: a line feed behind the data stops the scan of a
+// line without a test for the buffer's end at every byte.
+TextInput::TextInput() : buffer_(new char[InputBufferSize + 1]) {}
 
 TextInput::~TextInput() { close(); }
 
@@ -72,6 +82,7 @@ bool TextInput::fill() {
     while (n < 0 && errno == EINTR);
     pos_ = 0;
     end_ = n > 0 ? size_t(n) : 0;
+    buffer_[end_] = '\n';
     if (n <= 0) {
         if (n < 0) error_ = errno;
         eof_ = true;
@@ -102,8 +113,7 @@ bool TextInput::readLine(std::string_view& line) {
         if (pos_ == end_ && !fill()) break;
         const char* data = buffer_.get();
         size_t stop = pos_;
-        while (stop < end_ && data[stop] != '\n' && data[stop] != '\r' && data[stop] != EndOfFileMark)
-            ++stop;
+        while (!LineStops[uint8_t(data[stop])]) ++stop;  // the sentinel at end_ stops it
         size_t keep = std::min(stop - pos_, MaxLineLength - length);
         std::copy(data + pos_, data + pos_ + keep, line_ + length);
         length += keep;

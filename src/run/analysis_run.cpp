@@ -101,13 +101,19 @@ void analysisRun(Session& s) {
     if (o.modules) loadModuleList(s);
     s.modules.ModuleIndex = 0;
     s.run.RunState = ' ';
+    // The screen and the printer are one output whatever the file name says
+    // (the option word FP keeps the F's pattern): a second channel on the
+    // same printer would print the cross-reference out of order.
     const std::string_view outputName = o.outputFileName.view();
-    s.run.SingleOutput = !(outputName.starts_with('*') || outputName.ends_with('*'));
+    s.run.SingleOutput = destination() == 'S' || destination() == 'P' ||
+                         !(outputName.starts_with('*') || outputName.ends_with('*'));
     ModulePass(s);
     if (o.crossReference && o.modules && s.run.RunState != 'Q') {
         writeGlobalXref(s);
         releaseGlobalList(s);
-        if (printerStyle()) writeContents(s);
+        // A failed write in the global cross-reference stops here too: no
+        // contents file is begun after it.
+        if (printerStyle() && s.run.RunState != 'Q') writeContents(s);
     }
     if (s.run.RunState != 'Q' && printerStyle()) finishPrinter(s);
     if (s.run.RunState == 'Q' || destination() != 'S')

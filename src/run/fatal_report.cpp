@@ -59,6 +59,12 @@ void removeExitHandler() {
     removeEndHandler(exitHandler);
 }
 
+Session* reportOn(Session* s) {
+    Session* const before = reportSession;
+    reportSession = s;
+    return before;
+}
+
 void writeFaultReport(Screen& screen, int errorNumber, int segment, int offset) {
     // The report starts a line of its own, also after command-line output.
     if (screen.whereX() != 1) screen.lineEnd();

@@ -38,6 +38,10 @@ constexpr int FaultOutOfMemory = 203;
 void installExitHandler(Session& s);
 // Takes exitHandler out of the chain again (the command-line "not found." end).
 void removeExitHandler();
+// From now on the report is shown on the screen of `s`; returns the session
+// it was shown on before. A screen that is up for a while (the full-screen
+// file prompt of a command-line run) takes the report and hands it back.
+Session* reportOn(Session* s);
 
 void exitHandler();
 

@@ -1,7 +1,8 @@
 // Entry point of tarvo: chooses the screen and keyboard once (the full-screen
 // terminal interactively, the line stream on standard output in command-line
-// mode), creates the session and hands over to the program entry.
-#include <cerrno>
+// mode, which the program entry may leave for the full screen while the user
+// picks the input file), creates the session and hands over to the program
+// entry.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,7 +12,6 @@
 #include "config/settings.h"
 #include "engine/text_routines.h"
 #include "platform/console.h"
-#include "platform/keyboard_stream.h"
 #include "platform/program.h"
 #include "platform/screen_stream.h"
 #include "platform/terminal.h"
@@ -38,14 +38,12 @@ int main(int argc, char** argv) {
     const std::unique_ptr<Screen> screen = makeScreen(kind);
     const std::unique_ptr<Keyboard> keyboard = makeKeyboard(kind, *screen);
     Session s(*screen, *keyboard);
-    s.run.promptAnswerable =
-        standardOutputStream().terminal && !dynamic_cast<StreamKeyboard*>(keyboard.get());
     int exitCode = startProgram(s, parameters);
     // A command-line listing that could not be written to standard output (a
-    // full disk behind a redirection) must not look like a successful run.
+    // full disk behind a redirection) must not look like a successful run: it
+    // ends with the failed write's error number.
     screen->finish();
-    if (const auto* stream = dynamic_cast<const StreamScreen*>(screen.get());
-        stream && stream->failed() && exitCode == 0)
-        exitCode = EIO;
+    if (const auto* stream = dynamic_cast<const StreamScreen*>(screen.get()); stream && exitCode == 0)
+        exitCode = stream->error();
     endProgram(exitCode);
 }

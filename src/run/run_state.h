@@ -28,10 +28,6 @@ struct RunWide {
     std::array<char, DiagramRoles> DiagramChars{};
     int printerNumber = 1;         // the Setup printer-port digit as a number
     uint8_t SavedTextAttr = 0x07;  // the screen attribute found at start-up
-    // Someone can answer a prompt before the run: standard input and output
-    // are a terminal. Without, command-line mode takes a pattern for a name
-    // that is not found instead of asking for a file.
-    bool promptAnswerable = true;
 };
 
 }  // namespace tarvo

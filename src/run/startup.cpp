@@ -6,6 +6,7 @@
 #include "config/config_program.h"
 #include "config/settings.h"
 #include "engine/text_routines.h"
+#include "platform/console.h"
 #include "platform/host_files.h"
 #include "platform/signals.h"
 #include "run/analysis_run.h"
@@ -30,9 +31,39 @@ bool usableInputFile(std::string_view name) {
     return !name.empty() && FileExists(name);
 }
 
-void writeNotFound(Session& s, std::string_view name) {
-    s.screen.write(std::string(name) + " not found.");
+void writeLine(Session& s, std::string_view text) {
+    s.screen.write(text);
     s.screen.lineEnd();
+}
+
+void writeNotFound(Session& s, std::string_view name) { writeLine(s, std::string(name) + " not found."); }
+
+// The file prompt of the start, in its form where Esc gives up: then the
+// screen is cleared and the result is false.
+bool askForInputFile(Session& s) {
+    if (promptInputFile(s, false) != KeyEsc) return true;
+    s.screen.setWindow({});
+    s.screen.clearWindow();
+    return false;
+}
+
+// Command-line mode lists on the line stream, where the file prompt and the
+// picker cannot be drawn; they get the full screen while the user chooses,
+// shown over the main menu (the prompt's field belongs to it, and the menu
+// shows the options of this run), and the run then goes on as a command-line
+// run. A fault meanwhile is reported on the full screen.
+bool askOnFullScreen(Session& s) {
+    FullScreenInterlude fullScreen(s.keyboard);
+    Session prompt(fullScreen.screen(), fullScreen.keyboard());
+    prompt.run.InputFileName = s.run.InputFileName;
+    prompt.run.SavedTextAttr = s.run.SavedTextAttr;
+    prompt.xref.UserReservedCount = s.xref.UserReservedCount;
+    Session* const commandLine = reportOn(&prompt);
+    drawMainMenu(prompt);
+    const bool chosen = askForInputFile(prompt);
+    reportOn(commandLine);
+    s.run.InputFileName = prompt.run.InputFileName;
+    return chosen;
 }
 
 }  // namespace
@@ -85,17 +116,17 @@ int startProgram(Session& s, std::span<const std::string_view> parameters) {
     }
 
     if (!usableInputFile(s.run.InputFileName)) {
-        // A directory or pattern in command-line mode: the file prompt would
-        // wait for an answer that a batch job cannot give.
-        if (s.run.CommandLineMode && !s.run.promptAnswerable) {
+        if (!s.run.CommandLineMode) {
+            if (!askForInputFile(s)) return 0;
+        } else if (std::string why; FullScreenInterlude::available(why)) {
+            if (!askOnFullScreen(s)) return 0;
+        } else {
+            // A directory or pattern in a batch job: no one could answer the
+            // file prompt. (On a terminal that cannot show it, say why.)
+            if (!why.empty()) writeLine(s, why);
             writeNotFound(s, s.run.InputFileName);
             removeExitHandler();
             return ExitNotFound;
-        }
-        if (promptInputFile(s, false) == KeyEsc) {
-            s.screen.setWindow({});
-            s.screen.clearWindow();
-            return 0;
         }
     }
     // Called modules are looked for in the main program's directory as it was

@@ -2,7 +2,10 @@
 // the buffer and the end of the program.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -184,14 +187,37 @@ TEST(StreamScreen, ManyLinesPassTheBufferWhole) {
     EXPECT_EQ(out.text(), expected);
 }
 
-TEST(StreamScreen, AFailedOutputIsNotedAndLaterOutputDropped) {
-    StreamScreen s(StreamOutput{-1, false, false});
-    s.write("x");
-    s.lineEnd();
-    s.flush();
-    EXPECT_TRUE(s.failed());
-    s.write("more");
-    s.finish();
+// The error number of the failed write is kept (it becomes the exit code of a
+// batch run); the first one stays, and later output goes nowhere.
+TEST(StreamScreen, AFailedOutputKeepsItsErrorAndDropsLaterOutput) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    struct sigaction ignore{}, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previous);  // a closed pipe is an error, not the end
+    struct Case {
+        const char* what;
+        int fd;
+        int error;
+    };
+    for (const Case& c : {Case{"no descriptor", -1, EBADF}, Case{"a full device", full, ENOSPC},
+                          Case{"a pipe nobody reads", ends[1], EPIPE}}) {
+        StreamScreen s(StreamOutput{c.fd, false, false});
+        s.write("x");
+        s.lineEnd();
+        EXPECT_EQ(s.error(), 0) << c.what;  // still in the buffer
+        s.flush();
+        EXPECT_EQ(s.error(), c.error) << c.what;
+        s.write("more");
+        s.finish();
+        EXPECT_EQ(s.error(), c.error) << c.what;
+    }
+    sigaction(SIGPIPE, &previous, nullptr);
+    ::close(ends[1]);
+    ::close(full);
 }
 
 }  // namespace

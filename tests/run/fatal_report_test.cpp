@@ -133,7 +133,10 @@ TEST_F(FatalEnd, SegmentationFaultIsReportedAtTheFaultingInstruction) {
     EXPECT_EXIT(
         {
             childSession(false);
-            volatile int* nowhere = reinterpret_cast<volatile int*>(uintptr_t(16));
+            // The address comes from a volatile at run time, so the compiler
+            // neither sees nor removes the store into unmapped memory.
+            volatile uintptr_t unmapped = 16;
+            volatile int* nowhere = reinterpret_cast<volatile int*>(unmapped);
             *nowhere = 1;
         },
         ::testing::ExitedWithCode(FaultSegmentation),
