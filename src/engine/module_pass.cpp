@@ -1,7 +1,6 @@
 // The module pass, the module reset and the line loop (see module_pass.h).
 #include "engine/module_pass.h"
 
-#include <cerrno>
 #include <string>
 
 #include "config/settings.h"
@@ -18,10 +17,11 @@
 #include "output/file_names.h"
 #include "output/heading.h"
 #include "output/render.h"
+#include "output/run_files.h"
 #include "output/writer.h"
 #include "platform/device_names.h"
-#include "platform/file_identity.h"
 #include "platform/host_files.h"
+#include "platform/program.h"
 #include "run/session.h"
 #include "xref/capture.h"
 #include "xref/name_lists.h"
@@ -73,12 +73,36 @@ void deleteOutputFile(std::string_view name) {
     if (found.size() == 1 && (found.front().attributes & AttrSystem) == 0) deleteFile(name);
 }
 
-// Opens the module's listing (and cross-reference) channel. A file output
-// that would be the module's own source is refused, and the run stops: the
-// source would be emptied before it is read (an output extension equal to
-// the module extension, or the module named as the output file).
+// The files of the module being written, at a quit or when the program ends
+// in the middle of it: a stopped module leaves no partial files.
+void deletePartialOutputs(Session& s) {
+    if (!fileDestination()) return;
+    deleteOutputFile(s.output.listingName);
+    deleteOutputFile(s.output.xrefName);
+}
+
+// The session whose module pass is under way, for the end-of-program handler
+// below (handlers take no arguments).
+Session* passUnderWay = nullptr;
+
+// The program ends during the pass (a module or an output that cannot be
+// opened, a source that cannot be read, a signal): the module being written
+// leaves no partial files, and the originals its outputs replaced are dropped
+// as at the end of the pass.
+void abandonPass() {
+    Session& s = *passUnderWay;
+    if (s.output.ListingChannel.isOpen()) deletePartialOutputs(s);
+    dropKeptOriginals(s);
+}
+
+// Notes the module as a source of the run and opens its listing (and
+// cross-reference) channel. False when the run has stopped instead: the
+// module is a file this run has written, or an output would go over one of
+// the run's sources (an output extension equal to the module's, the module
+// named as the output file), or the printer failed.
 bool openModuleOutputs(Session& s, bool& firstOutput) {
     const std::string_view entry = s.modules.currentEntry();
+    if (!noteSourceFile(s, entry)) return false;
     const bool single = s.run.SingleOutput;
     const std::string listing = single
                                     ? std::string(options().outputFileName.view())
@@ -86,19 +110,12 @@ bool openModuleOutputs(Session& s, bool& firstOutput) {
     const std::string xref = options().crossReference && !single
                                  ? derivedFileName(entry, setup().xrefExtension.view())
                                  : "";
-    if (fileDestination() &&
-        (sameExistingFile(listing, entry) || (!xref.empty() && sameExistingFile(xref, entry)))) {
-        writeScreenLine(s, setup().errorColor, "Output file is the same as the input file.");
-        s.output.writeError = EEXIST;
-        s.run.RunState = 'Q';
-        return false;
-    }
     openListing(s, listing, single ? firstOutput : true);
     if (single) firstOutput = false;
     if (s.modules.ModuleIndex == 1 && destination() == 'P' && printerReady(s.run.printerNumber))
         writeChannel(s, setup().printerSetupSequence.view());
     if (options().crossReference) openXref(s, xref);
-    return true;
+    return s.run.RunState != 'Q';
 }
 
 // The end of a module: its summary and last cross-reference unless the user
@@ -114,10 +131,7 @@ void finishModule(Session& s) {
     }
     closeXref(s);
     closeListing(s);
-    if (s.run.RunState == 'Q' && fileDestination()) {
-        deleteOutputFile(s.output.listingName);
-        deleteOutputFile(s.output.xrefName);
-    }
+    if (s.run.RunState == 'Q') deletePartialOutputs(s);
 }
 
 void passFoundModule(Session& s, bool& firstOutput) {
@@ -127,7 +141,10 @@ void passFoundModule(Session& s, bool& firstOutput) {
     writeScreenLine(
         s, setup().selectedColor,
         std::string(1, ModuleMark) + " Module " + std::string(s.modules.currentEntry()));
-    if (!openModuleOutputs(s, firstOutput)) return;
+    if (!openModuleOutputs(s, firstOutput)) {
+        finishModule(s);
+        return;
+    }
     s.line.Source.openOrFault(s.modules.currentEntry());
     if (printerStyle()) {
         newPage(s, false);
@@ -161,6 +178,9 @@ void endListingLine(Session& s) {
 void ModulePass(Session& s) {
     ModuleState& m = s.modules;
     bool firstOutput = true;
+    startRunFiles(s);
+    passUnderWay = &s;
+    installEndHandler(abandonPass);
     while (m.ModuleIndex < m.ModuleCount && s.run.RunState != 'Q') {
         ModuleReset(s);
         ++m.ModuleIndex;
@@ -171,6 +191,9 @@ void ModulePass(Session& s) {
         else
             reportMissingModule(s);
     }
+    removeEndHandler(abandonPass);
+    passUnderWay = nullptr;
+    dropKeptOriginals(s);
 }
 
 void ModuleReset(Session& s) {
@@ -180,6 +203,7 @@ void ModuleReset(Session& s) {
     s.line.LineNumber = 0;
     ResetMessages(s);
     s.output.XrefActive = false;
+    s.output.listingName.clear();
     s.output.xrefName.clear();
     s.line.OutputEnabled = true;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "output/run_files.h"
 #include "platform/text_output.h"
 
 namespace tarvo {
@@ -27,6 +28,8 @@ struct OutputState {
     int writeError = 0;
     // A printed page break is being written: its heading does not break again.
     bool inPageBreak = false;
+    // The run's sources and the files its channels opened fresh.
+    RunFiles files;
 };
 
 }  // namespace tarvo

@@ -11,7 +11,10 @@
 #include "config/settings.h"
 #include "engine/text_routines.h"
 #include "output/heading.h"
+#include "output/run_files.h"
+#include "platform/file_identity.h"
 #include "platform/printer.h"
+#include "platform/program.h"
 #include "platform/signals.h"
 #include "run/session.h"
 
@@ -54,9 +57,23 @@ std::string channelTarget(std::string_view name) {
     }
 }
 
-void openChannel(Session& s, TextOutput& channel, std::string_view target, bool fresh) {
+// Opens a channel; false when it stays closed: a stopped run opens no more
+// outputs, and one opened fresh over a source of the run stops it instead
+// (run_files.h). A file that cannot be opened ends the program through the
+// fatal error report.
+bool openChannel(Session& s, TextOutput& channel, std::string_view target, bool fresh) {
+    if (s.run.RunState == 'Q') return false;
     channel.setConsoleSink([&screen = s.screen](std::string_view text) { screen.write(text); });
-    channel.openOrFault(target, fresh ? TextOutput::Mode::Fresh : TextOutput::Mode::Append);
+    const FreshOutput prepared =
+        fresh ? prepareFreshOutput(s, target) : FreshOutput{FreshOutput::Kind::Continue, {}, {}};
+    if (prepared.kind == FreshOutput::Kind::Refused) return false;
+    const bool truncate = prepared.kind == FreshOutput::Kind::Fresh;
+    if (const int error = channel.open(target, truncate ? TextOutput::Mode::Fresh : TextOutput::Mode::Append)) {
+        undoFreshOutput(prepared);
+        TARVO_FAULT(error);
+    }
+    noteOutputFile(s, target, prepared);
+    return true;
 }
 
 // A failed write: the message, a key, and the run stops. The error number is
@@ -162,7 +179,9 @@ void writeAt(Session& s, int column, int row, uint8_t colour, std::string_view t
 
 void writeChannel(Session& s, std::string_view text) {
     if (s.run.RunState == 'Q') return;
-    TextOutput& channel = s.output.XrefActive ? s.output.XrefChannel : s.output.ListingChannel;
+    // A cross-reference that shares the listing's file has no channel of its own.
+    TextOutput& channel = s.output.XrefActive && s.output.XrefChannel.isOpen() ? s.output.XrefChannel
+                                                                              : s.output.ListingChannel;
     if (const int error = channel.write(text); error != 0) channelFailed(s, error);
 }
 
@@ -185,8 +204,8 @@ void abortPrompt(Session& s) {
 }
 
 void openListing(Session& s, std::string_view name, bool fresh) {
-    s.output.listingName = channelTarget(name);
-    openChannel(s, s.output.ListingChannel, s.output.listingName, fresh);
+    const std::string target = channelTarget(name);
+    s.output.listingName = openChannel(s, s.output.ListingChannel, target, fresh) ? target : "";
 }
 
 void closeListing(Session& s) {
@@ -194,9 +213,13 @@ void closeListing(Session& s) {
 }
 
 void openXref(Session& s, std::string_view name) {
+    s.output.xrefName.clear();
     if (s.run.SingleOutput) return;
-    s.output.xrefName = channelTarget(name);
-    openChannel(s, s.output.XrefChannel, s.output.xrefName, true);
+    const std::string target = channelTarget(name);
+    // Named like the listing (both extensions alike): the cross-references go
+    // into the listing's file, as they do into a single output file.
+    if (s.output.ListingChannel.isOpen() && sameExistingFile(target, s.output.listingName)) return;
+    if (openChannel(s, s.output.XrefChannel, target, true)) s.output.xrefName = target;
 }
 
 void closeXref(Session& s) {

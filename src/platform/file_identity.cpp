@@ -1,7 +1,6 @@
 // File identity through stat: the device and the file number.
 #include "platform/file_identity.h"
 
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -9,20 +8,16 @@
 
 namespace tarvo {
 
-namespace {
-
-std::optional<struct stat> statOf(std::string_view name) {
+std::optional<FileIdentity> fileIdentity(std::string_view name) {
     std::optional<std::string> path = resolveExisting(name);
     struct stat st;
     if (!path || stat(path->c_str(), &st) != 0) return std::nullopt;
-    return st;
+    return FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino), S_ISREG(st.st_mode)};
 }
 
-}  // namespace
-
 bool sameExistingFile(std::string_view first, std::string_view second) {
-    std::optional<struct stat> a = statOf(first), b = statOf(second);
-    return a && b && a->st_dev == b->st_dev && a->st_ino == b->st_ino;
+    std::optional<FileIdentity> a = fileIdentity(first), b = fileIdentity(second);
+    return a && b && *a == *b;
 }
 
 }  // namespace tarvo

@@ -4,12 +4,27 @@
 // to one of them overwrites the other.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tarvo {
 
-// True when both names resolve (as host_files resolves DOS-style names) to
-// the same existing file: the same device and file number.
+// What makes a file itself whatever name reaches it: its device and file number.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t number = 0;
+    bool regular = false;  // a plain file (not a device, pipe or directory)
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && number == other.number;
+    }
+};
+
+// The identity of the existing file that name resolves to (as host_files
+// resolves DOS-style names), or nothing when there is none.
+std::optional<FileIdentity> fileIdentity(std::string_view name);
+
+// True when both names resolve to the same existing file.
 bool sameExistingFile(std::string_view first, std::string_view second);
 
 }  // namespace tarvo

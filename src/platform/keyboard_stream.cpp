@@ -15,15 +15,12 @@ constexpr int EscapeDelayMs = 25;  // the rest of an escape sequence comes at on
 }
 
 // poll() passes over a negative descriptor: no input at all is an ended one.
-FdKeyboard::FdKeyboard(int fd, Screen* display) : fd_(fd), display_(display), atEnd_(fd < 0) {}
+FdKeyboard::FdKeyboard(int fd, Screen* display) : fd_(fd), display_(display), atEnd_(fd < 0), pollDue_(PollInterval) {}
 
 bool FdKeyboard::keyPressed() {
     if (display_) display_->flushIfDue();
     if (!keys_.empty()) return true;
-    if (atEnd_) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastPoll_ < PollInterval) return false;
-    lastPoll_ = now;
+    if (atEnd_ || !pollDue_.due()) return false;
     readInput(0);
     return !keys_.empty();
 }

@@ -7,12 +7,12 @@
 // how bytes become keys.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 
 #include "platform/keyboard.h"
+#include "platform/throttle.h"
 
 namespace tarvo {
 
@@ -49,7 +49,7 @@ private:
     int fd_;
     Screen* display_;
     bool atEnd_ = false;
-    std::chrono::steady_clock::time_point lastPoll_{};
+    Throttle pollDue_;
 };
 
 // Standard input that is not a terminal: each byte is a key (0 followed by a

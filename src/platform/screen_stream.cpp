@@ -21,6 +21,17 @@ constexpr auto TerminalDrainInterval = std::chrono::milliseconds(50);
 
 StreamScreen* finishedAtExit = nullptr;
 
+bool printable(char c) { return uint8_t(c - ' ') < 127 - ' '; }
+
+// Whether all eight bytes are printable ASCII (32-126). A byte below 32 makes
+// the subtraction borrow, 127 the addition reach the top bit, and a byte from
+// 128 on has the top bit itself. Carries and borrows only run upwards from a
+// byte that is flagged already, so eight printable bytes are never flagged.
+bool allPrintable(uint64_t eight) {
+    constexpr uint64_t ones = 0x0101010101010101u, tops = 0x8080808080808080u;
+    return ((eight | (eight + ones) | (eight - 32 * ones)) & tops) == 0;
+}
+
 void finishAtExitHandler() {
     if (finishedAtExit) finishedAtExit->finish();
 }
@@ -41,7 +52,8 @@ StreamOutput standardOutputStream() {
     return out;
 }
 
-StreamScreen::StreamScreen(StreamOutput output) : output_(output), lastDrain_(std::chrono::steady_clock::now()) {
+StreamScreen::StreamScreen(StreamOutput output) : output_(output), drainDue_(TerminalDrainInterval) {
+    drainDue_.restart();
     row_.reserve(256);
     rowAttrs_.reserve(256);
 }
@@ -135,29 +147,55 @@ void StreamScreen::clearWindow() {
 // its start, so that what was overwritten or cleared since disappears.
 void StreamScreen::sendRow() {
     if (rowShown_) put("\r");
-    const std::size_t length = row_.size();
-    const char* text = row_.data();
-    const char* attrs = rowAttrs_.data();
-    const bool colour = output_.colour;
-    const auto printable = [](char c) { return uint8_t(c - ' ') < 127 - ' '; };
-    for (std::size_t i = 0; i < length;) {
-        if (colour) putAttr(uint8_t(attrs[i]));
-        // A run of printable ASCII in one colour goes out as it is.
-        std::size_t end = i;
-        if (colour)
-            while (end < length && printable(text[end]) && attrs[end] == attrs[i]) ++end;
-        else
-            while (end < length && printable(text[end])) ++end;
-        if (end > i) {
-            put(std::string_view(text + i, end - i));
-            i = end;
+    if (!output_.colour) {
+        putGlyphs(row_);
+    } else {
+        const std::size_t length = row_.size();
+        for (std::size_t i = 0; i < length;) {
+            putAttr(uint8_t(rowAttrs_[i]));
+            // A run of printable ASCII in one colour goes out as it is.
+            std::size_t end = i;
+            while (end < length && printable(row_[end]) && rowAttrs_[end] == rowAttrs_[i]) ++end;
+            if (end > i) {
+                put(std::string_view(row_).substr(i, end - i));
+                i = end;
+            } else {
+                put(cp437Utf8(uint8_t(row_[i])));
+                ++i;
+            }
+        }
+        putAttr(PlainAttr);
+    }
+    if (rowShown_) put(EraseToLineEnd);
+}
+
+// Characters straight into the buffer: printable ASCII eight bytes at a time
+// while all eight are, every other code as its glyph. This is the whole work
+// of a line of a listing without colours, so it avoids a call per piece.
+void StreamScreen::putGlyphs(std::string_view text) {
+    static_assert(3 * MaxRow <= BufferSize, "a row of three-byte glyphs fits the buffer");
+    if (used_ + 3 * text.size() > BufferSize) drain();
+    char* out = buffer_ + used_;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (i + 8 <= text.size()) {
+            uint64_t eight;
+            std::memcpy(&eight, text.data() + i, 8);
+            if (allPrintable(eight)) {
+                std::memcpy(out, &eight, 8);
+                out += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const char c = text[i++];
+        if (printable(c)) {
+            *out++ = c;
         } else {
-            put(cp437Utf8(uint8_t(text[i])));
-            ++i;
+            for (char byte : cp437Utf8(uint8_t(c))) *out++ = byte;
         }
     }
-    if (output_.colour) putAttr(PlainAttr);
-    if (rowShown_) put(EraseToLineEnd);
+    used_ = std::size_t(out - buffer_);
 }
 
 void StreamScreen::putAttr(uint8_t attr) {
@@ -206,12 +244,11 @@ void StreamScreen::drain() {
         }
     }
     used_ = 0;
-    lastDrain_ = std::chrono::steady_clock::now();
+    drainDue_.restart();
 }
 
 void StreamScreen::flushIfDue() {
-    if (!output_.terminal || used_ == 0) return;
-    if (std::chrono::steady_clock::now() - lastDrain_ >= TerminalDrainInterval) drain();
+    if (output_.terminal && used_ != 0 && drainDue_.due()) drain();
 }
 
 void StreamScreen::flush() {

@@ -20,11 +20,11 @@
 // reached its longest length.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <string>
 
 #include "platform/screen_grid.h"
+#include "platform/throttle.h"
 
 namespace tarvo {
 
@@ -72,6 +72,7 @@ private:
     static constexpr std::size_t MaxRow = 8 * 1024;
 
     void sendRow();
+    void putGlyphs(std::string_view text);
     void put(std::string_view bytes);
     void putAttr(uint8_t attr);
     void drain();
@@ -84,7 +85,7 @@ private:
     uint8_t sentAttr_ = 7;   // the colour the output is in
     int error_ = 0;
     std::size_t used_ = 0;
-    std::chrono::steady_clock::time_point lastDrain_;
+    Throttle drainDue_;  // a terminal gets the buffer at least this often
     char buffer_[BufferSize];
 };
 

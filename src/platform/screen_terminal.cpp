@@ -106,7 +106,7 @@ std::string capability(const char* name) {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen() {
+TerminalScreen::TerminalScreen() : redrawDue_(RedrawInterval) {
     chooseUtf8Locale();
     rememberTerminalModes(STDIN_FILENO);
     rememberTerminalModes(STDOUT_FILENO);
@@ -150,7 +150,7 @@ void TerminalScreen::bell() {
 }
 
 void TerminalScreen::flushIfDue() {
-    if (std::chrono::steady_clock::now() - lastDraw_ >= RedrawInterval) flush();
+    if (redrawDue_.due()) flush();
 }
 
 void TerminalScreen::flush() {
@@ -162,7 +162,7 @@ void TerminalScreen::flush() {
         redrawAll_ = true;
         draw();
     }
-    lastDraw_ = std::chrono::steady_clock::now();
+    redrawDue_.restart();
 }
 
 void TerminalScreen::draw() {

@@ -19,9 +19,8 @@
 // left its last screen standing.
 #pragma once
 
-#include <chrono>
-
 #include "platform/screen_grid.h"
+#include "platform/throttle.h"
 
 namespace tarvo {
 
@@ -52,7 +51,7 @@ private:
     bool redrawAll_ = true;
     int shownWidth_ = 0, shownHeight_ = 0;
     ScreenCell shown_[ScreenRows][ScreenColumns];
-    std::chrono::steady_clock::time_point lastDraw_{};
+    Throttle redrawDue_;
 };
 
 }  // namespace tarvo

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <curses.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,9 +20,12 @@ namespace {
 
 // Plain data only: restoreTerminal may run inside a signal handler. Standard
 // input and standard output may each be a terminal (the keyboard sets the one,
-// the terminal library the other); each one's mode is remembered.
+// the terminal library the other), and mostly they are the same one: each
+// terminal's mode is remembered once, when it is first touched, so that what
+// one side changed before the other came never passes for the original.
 struct RememberedMode {
     int fd = -1;
+    dev_t device = 0;
     termios mode;
 };
 RememberedMode remembered[2];
@@ -29,9 +33,19 @@ std::atomic<int> rememberedCount{0};
 std::atomic<bool> rawInput{false};
 int rawFd = -1;
 
+bool deviceOf(int fd, dev_t& device) {
+    struct stat status;
+    if (fstat(fd, &status) != 0) return false;
+    device = status.st_rdev;
+    return true;
+}
+
+// The remembered mode of the terminal on fd, whichever descriptor it was remembered through.
 const RememberedMode* modeOf(int fd) {
+    dev_t device = 0;
+    const bool known = deviceOf(fd, device);
     for (int i = 0; i < rememberedCount; ++i)
-        if (remembered[i].fd == fd) return &remembered[i];
+        if (remembered[i].fd == fd || (known && remembered[i].device == device)) return &remembered[i];
     return nullptr;
 }
 
@@ -87,8 +101,8 @@ bool terminalLargeEnough(std::string& why) {
 
 void rememberTerminalModes(int fd) {
     const int count = rememberedCount;
-    if (modeOf(fd) || count == 2 || !isatty(fd)) return;
-    if (tcgetattr(fd, &remembered[count].mode) != 0) return;
+    if (!isatty(fd) || modeOf(fd) || count == 2) return;
+    if (!deviceOf(fd, remembered[count].device) || tcgetattr(fd, &remembered[count].mode) != 0) return;
     remembered[count].fd = fd;
     rememberedCount = count + 1;
     if (count == 0) std::atexit(restoreTerminal);

@@ -19,8 +19,9 @@ namespace tarvo {
 // When not, `why` says so in a sentence for the user.
 bool terminalLargeEnough(std::string& why);
 
-// Remembers the mode of the terminal on `fd` (once; later calls do nothing)
-// and registers restoreTerminal at exit.
+// Remembers the mode of the terminal on `fd` (once per terminal: later calls,
+// also through another descriptor of the same terminal, do nothing) and
+// registers restoreTerminal at exit.
 void rememberTerminalModes(int fd);
 
 // Key input without line editing or echo, one byte at a time. With

@@ -1,6 +1,7 @@
-// Line-at-a-time reading of text sources through one large buffer. The
-// counted part of a line is copied into a 256-byte line buffer while the
-// bytes stream past; anything beyond 255 characters is skipped unstored.
+// Line-at-a-time reading of text sources through one large buffer. A line
+// that lies in the buffer is given out in place; one that crosses the
+// buffer's end has its counted part copied into a 256-byte line buffer while
+// the bytes stream past. Anything beyond 255 characters is skipped unstored.
 #include "platform/text_input.h"
 
 #include <algorithm>
@@ -106,27 +107,44 @@ bool TextInput::atEnd() {
     return next < 0 || next == EndOfFileMark;
 }
 
+// Takes the line end at stop: LF, CR, CR LF, or a Ctrl-Z that ends the file.
+void TextInput::takeLineEnd(size_t stop) {
+    const char ending = buffer_[stop];
+    if (ending == EndOfFileMark) {
+        eof_ = true;
+        pos_ = end_;
+        return;
+    }
+    pos_ = stop + 1;
+    if (ending == '\r' && peekByte() == '\n') ++pos_;
+}
+
 bool TextInput::readLine(std::string_view& line) {
     if (atEnd()) return false;
+    const char* data = buffer_.get();
+    size_t stop = pos_;
+    while (!LineStops[uint8_t(data[stop])]) ++stop;  // the sentinel at end_ stops it
+    // Usually the line and its line end (both bytes of a CR LF) lie in the
+    // buffer: then the line is given out where it stands, without a copy.
+    if (stop + 1 < end_ || (stop < end_ && data[stop] != '\r')) {
+        line = std::string_view(data + pos_, std::min(stop - pos_, MaxLineLength));
+        takeLineEnd(stop);
+        return true;
+    }
+    // A line that runs on past the buffer is collected in the line buffer
+    // while the data streams past.
     size_t length = 0;
     for (;;) {
         if (pos_ == end_ && !fill()) break;
-        const char* data = buffer_.get();
-        size_t stop = pos_;
-        while (!LineStops[uint8_t(data[stop])]) ++stop;  // the sentinel at end_ stops it
-        size_t keep = std::min(stop - pos_, MaxLineLength - length);
+        data = buffer_.get();
+        stop = pos_;
+        while (!LineStops[uint8_t(data[stop])]) ++stop;
+        const size_t keep = std::min(stop - pos_, MaxLineLength - length);
         std::copy(data + pos_, data + pos_ + keep, line_ + length);
         length += keep;
         pos_ = stop;
         if (stop == end_) continue;
-        char ending = data[pos_];
-        if (ending == EndOfFileMark) {
-            eof_ = true;
-            pos_ = end_;
-        } else {
-            ++pos_;
-            if (ending == '\r' && peekByte() == '\n') ++pos_;
-        }
+        takeLineEnd(stop);
         break;
     }
     line = std::string_view(line_, length);

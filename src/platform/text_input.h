@@ -33,8 +33,8 @@ public:
     bool isOpen() const;
 
     // The next line without its line end; the view stays valid until the
-    // next call. False at the end of the file or on a read failure (then
-    // error() is set).
+    // next call of readLine, atEnd, open or close. False at the end of the
+    // file or on a read failure (then error() is set).
     bool readLine(std::string_view& line);
     // True when no further line can be read: a last line without a line end
     // is still read, and a file ending in a line end has no extra empty line.
@@ -47,6 +47,7 @@ public:
 private:
     bool fill();
     int peekByte();
+    void takeLineEnd(size_t stop);
 
     int fd_ = -1;
     bool ownsFd_ = false;

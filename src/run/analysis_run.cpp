@@ -115,6 +115,12 @@ void analysisRun(Session& s) {
         // contents file is begun after it.
         if (printerStyle() && s.run.RunState != 'Q') writeContents(s);
     }
+    if (s.run.RunState == 'Q') {
+        // A stopped run keeps nothing it gathered: the interrupted module's
+        // occurrences and the module uses of a global report never written.
+        releaseLocalList(s);
+        releaseGlobalList(s);
+    }
     if (s.run.RunState != 'Q' && printerStyle()) finishPrinter(s);
     if (s.run.RunState == 'Q' || destination() != 'S')
         s.run.RunState = ' ';

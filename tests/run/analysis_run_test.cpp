@@ -129,6 +129,21 @@ TEST_F(AnalysisRunTest, AQuitRunHasNoEndPrompt) {
     EXPECT_EQ(s.run.RunState, ' ');          // cleared for the menu
 }
 
+TEST_F(AnalysisRunTest, AQuitRunReleasesBothNameLists) {
+    // MAIN's local report feeds the global list; the quit comes in SUB.
+    dir.write("MAIN.PRG", "STORE 1 TO first\r\nDO SUB\r\nRETURN\r\n");
+    std::string sub;
+    for (int i = 1; i <= 30; ++i) sub += "STORE " + std::to_string(i) + " TO v" + std::to_string(i) + "\r\n";
+    dir.write("SUB.PRG", sub);
+    options().crossReference = options().modules = 1;
+    keyboard.push("q");
+    analysisRun(s);
+    ASSERT_EQ(keyboard.prompts.size(), 1u);  // the page stop in SUB
+    EXPECT_EQ(s.xref.LocalNameList.head, nullptr);
+    EXPECT_EQ(s.xref.GlobalNameList.head, nullptr);
+    EXPECT_EQ(countOnScreen("GLOBAL VARIABLES CROSS-REFERENCE"), 0);
+}
+
 TEST_F(AnalysisRunTest, OtherDestinationsHaveNoEndPrompt) {
     options().destination = 'F';
     options().outputFileName.assign("*.FLO");
