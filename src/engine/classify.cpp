@@ -186,6 +186,8 @@ constexpr std::array<Keyword, 22> Keywords{{
 }};
 
 bool matches(std::string_view firstWord, const Keyword& keyword) {
+    // Most lines match no keyword: the first letter turns them away cheaply.
+    if (firstWord.empty() || firstWord[0] != keyword.word[0]) return false;
     return keyword.match == Match::Exact ? firstWord == keyword.word : abbreviates(firstWord, keyword.word);
 }
 

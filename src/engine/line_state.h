@@ -32,6 +32,7 @@ struct LineState {
         RawLine.reserve(MaxLineLength + 1);
         WorkLine.reserve(MaxLineLength + 1);
         FirstWord.reserve(MaxLineLength + 1);
+        WordStart.fill(1);
     }
 
     // The source file of the current module; the module pass opens and closes it.

@@ -8,6 +8,7 @@
 #include "engine/tokens.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/text_routines.h"
 #include "run/session.h"
@@ -20,7 +21,13 @@ constexpr char EndMarker = '\r';
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+// A table: identifiers are most of a program's characters.
+constexpr std::array<bool, 256> NameChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[std::size_t(c)] = isLetter(char(c)) || isDigit(char(c)) || c == '_';
+    return table;
+}();
+bool isNameChar(char c) { return NameChars[uint8_t(c)]; }
 bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // Scans from text[p] (0-based) to the marker at text[end]; returns the
@@ -91,9 +98,6 @@ private:
 
 void Tokenise(Session& s) {
     LineState& line = s.line;
-    line.WordStart.fill(1);
-    line.WordLength.fill(0);
-    line.WordKind.fill(TokenKind::None);
     line.WordCount = 0;
 
     std::string& text = line.WorkLine;
@@ -116,6 +120,15 @@ void Tokenise(Session& s) {
         line.WordKind[w] = kind;
         p = after;
         while (p < n && isBlankOrControl(text[p])) ++p;
+    }
+    // Entries beyond WordCount are empty (start 1, length 0, kind None). The
+    // scan has overwritten entries 1..WordCount; of the rest only those that
+    // the line before used need emptying, and every token is at least one
+    // character long, so the first empty entry ends them.
+    for (int w = line.WordCount + 1; w <= MaxWords && line.WordLength[w] != 0; ++w) {
+        line.WordStart[w] = 1;
+        line.WordLength[w] = 0;
+        line.WordKind[w] = TokenKind::None;
     }
     text.pop_back();
 }

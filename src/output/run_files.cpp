@@ -40,13 +40,14 @@ void startRunFiles(Session& s) {
     RunFiles& files = s.output.files;
     files.sources.clear();
     files.outputs.clear();
-    files.keepingOriginals = true;
+    files.phase = RunFiles::Phase::ModulePass;
     for (std::string_view name : {"MODULES.", "RESERVED"})
         if (std::optional<FileIdentity> id = fileIdentity(name)) files.sources.push_back(*id);
 }
 
 bool noteSourceFile(Session& s, std::string_view name) {
     RunFiles& files = s.output.files;
+    if (files.phase == RunFiles::Phase::NoRun) return true;
     const std::optional<FileIdentity> id = fileIdentity(name);
     if (!id) return true;
     if (RunOutputFile* output = outputOf(files, *id)) {
@@ -62,7 +63,8 @@ bool noteSourceFile(Session& s, std::string_view name) {
 FreshOutput prepareFreshOutput(Session& s, std::string_view name) {
     RunFiles& files = s.output.files;
     FreshOutput prepared;
-    if (isConsoleName(name) || printerPortOfName(name) != 0) return prepared;
+    if (files.phase == RunFiles::Phase::NoRun || isConsoleName(name) || printerPortOfName(name) != 0)
+        return prepared;
     const std::optional<FileIdentity> id = fileIdentity(name);
     if (!id) return prepared;
     if (isSource(files, *id)) {
@@ -70,7 +72,7 @@ FreshOutput prepareFreshOutput(Session& s, std::string_view name) {
         prepared.kind = FreshOutput::Kind::Refused;
     } else if (outputOf(files, *id)) {
         prepared.kind = FreshOutput::Kind::Continue;
-    } else if (files.keepingOriginals && id->regular) {
+    } else if (files.phase == RunFiles::Phase::ModulePass && id->regular) {
         const std::optional<std::string> path = resolveExisting(name);
         const std::optional<std::string> kept = path ? replaceKeepingOriginal(*path) : std::nullopt;
         if (kept) {
@@ -82,7 +84,7 @@ FreshOutput prepareFreshOutput(Session& s, std::string_view name) {
 }
 
 void noteOutputFile(Session& s, std::string_view name, const FreshOutput& prepared) {
-    if (prepared.kind != FreshOutput::Kind::Fresh) return;
+    if (prepared.kind != FreshOutput::Kind::Fresh || s.output.files.phase == RunFiles::Phase::NoRun) return;
     const std::optional<FileIdentity> id = fileIdentity(name);
     const std::optional<std::string> path = resolveExisting(name);
     if (!id || !id->regular || !path) return;
@@ -99,7 +101,7 @@ void dropKeptOriginals(Session& s) {
         if (!output.keptOriginal.empty()) dropOriginal(output.keptOriginal);
         output.keptOriginal.clear();
     }
-    files.keepingOriginals = false;
+    if (files.phase == RunFiles::Phase::ModulePass) files.phase = RunFiles::Phase::AfterPass;
 }
 
 }  // namespace tarvo

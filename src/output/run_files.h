@@ -15,6 +15,9 @@
 // An output opened fresh on a file that this run has written already (the
 // global cross-reference on a module's cross-reference file, two modules
 // whose listing names meet) continues that file, so nothing is lost.
+//
+// All this holds from the start of a run's module pass on; channels opened
+// outside a run (by tests of the writer) are not tracked.
 #pragma once
 
 #include <string>
@@ -34,9 +37,9 @@ struct RunOutputFile {
 };
 
 struct RunFiles {
+    enum class Phase { NoRun, ModulePass, AfterPass } phase = Phase::NoRun;
     std::vector<FileIdentity> sources;
     std::vector<RunOutputFile> outputs;
-    bool keepingOriginals = false;  // the module pass is under way
 };
 
 // How a channel opened fresh on a file is to be opened.

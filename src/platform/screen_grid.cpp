@@ -23,12 +23,13 @@ void GridScreen::setWindow(const TextWindow& w) {
     followCursor();
 }
 
-void GridScreen::write(std::string_view text) {
+void GridScreen::write(std::string_view text) { writeText(text, text.find(char(BellChar)) != std::string_view::npos); }
+
+void GridScreen::writeText(std::string_view text, bool bells) {
     const int width = windowWidth();
     // The attribute is held in a local: stores into the byte-sized cells could
     // otherwise alias it, and it would be read again for every character.
     const uint8_t attr = attr_;
-    const bool bells = text.find(char(BellChar)) != std::string_view::npos;
     while (!text.empty()) {
         if (column_ > width) newRow();
         // The piece that fits on this row, copied at once.

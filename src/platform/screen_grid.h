@@ -69,6 +69,8 @@ public:
     int bellCount() const { return bells_; }
 
 protected:
+    // write, for a caller that has looked for bells (code 7) in the text already.
+    void writeText(std::string_view text, bool bells);
     int windowWidth() const { return window_.right - window_.left + 1; }
     int windowHeight() const { return window_.bottom - window_.top + 1; }
     bool insideWindow(int column, int row) const {

@@ -76,11 +76,12 @@ void StreamScreen::setWindow(const TextWindow& w) {
 }
 
 void StreamScreen::write(std::string_view text) {
-    GridScreen::write(text);
+    const bool bells = text.find(BellChar) != std::string_view::npos;
+    GridScreen::writeText(text, bells);
     const char attr = char(textAttr());
     const std::size_t at = std::size_t(column_ - 1);
     // The usual case, text added at the end of the row, in one piece.
-    if (at == row_.size() && at + text.size() <= MaxRow && text.find(BellChar) == std::string_view::npos) {
+    if (at == row_.size() && at + text.size() <= MaxRow && !bells) {
         row_.append(text);
         rowAttrs_.append(text.size(), attr);
         column_ += int(text.size());

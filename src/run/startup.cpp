@@ -1,6 +1,7 @@
 // The program entry (see startup.h).
 #include "run/startup.h"
 
+#include <optional>
 #include <string>
 
 #include "config/config_program.h"
@@ -66,6 +67,30 @@ bool askOnFullScreen(Session& s) {
     return chosen;
 }
 
+// The option word, and for a directory or pattern the file prompt on the
+// full screen; the exit code when the program ends here instead of running.
+std::optional<int> startCommandLine(Session& s, std::string_view optionWord) {
+    const OptionDefaults defaults = options();
+    parseCommandOptions(s, optionWord);
+    setInterruptStopsRun(true);
+    if (usableInputFile(s.run.InputFileName)) return std::nullopt;
+    std::string why;
+    if (!FullScreenInterlude::available(why)) {
+        // A directory or pattern in a batch job: no one could answer the file
+        // prompt. (On a terminal that cannot show it, the user learns why.)
+        if (!why.empty()) writeLine(s, why);
+        writeNotFound(s, s.run.InputFileName);
+        removeExitHandler();
+        return ExitNotFound;
+    }
+    if (!askOnFullScreen(s)) return 0;
+    // O names the output after the input file, which is known only now: the
+    // word is read again, on the defaults it started from.
+    options() = defaults;
+    parseCommandOptions(s, optionWord);
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool resolveInputFileName(Session& s, std::span<const std::string_view> parameters) {
@@ -109,25 +134,10 @@ int startProgram(Session& s, std::span<const std::string_view> parameters) {
     }
     if (s.xref.UserReservedFound) loadUserReservedWords(s);
     if (parameters.size() >= 2) {
-        parseCommandOptions(s, parameters[1]);
-        setInterruptStopsRun(true);
+        if (const std::optional<int> end = startCommandLine(s, parameters[1])) return *end;
     } else {
         drawMainMenu(s);
-    }
-
-    if (!usableInputFile(s.run.InputFileName)) {
-        if (!s.run.CommandLineMode) {
-            if (!askForInputFile(s)) return 0;
-        } else if (std::string why; FullScreenInterlude::available(why)) {
-            if (!askOnFullScreen(s)) return 0;
-        } else {
-            // A directory or pattern in a batch job: no one could answer the
-            // file prompt. (On a terminal that cannot show it, say why.)
-            if (!why.empty()) writeLine(s, why);
-            writeNotFound(s, s.run.InputFileName);
-            removeExitHandler();
-            return ExitNotFound;
-        }
+        if (!usableInputFile(s.run.InputFileName) && !askForInputFile(s)) return 0;
     }
     // Called modules are looked for in the main program's directory as it was
     // at the start; a file the menu picks later does not move that search.

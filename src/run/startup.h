@@ -2,7 +2,8 @@
 // end-of-program handler, runs the configuration program for a first
 // parameter C, resolves the input file, reads the option word (command-line
 // mode) or draws the main menu, asks for a usable input file when there is
-// none, and enters the run loop.
+// none (a command-line run borrows the full screen for that while), and
+// enters the run loop.
 #pragma once
 
 #include <span>

@@ -89,7 +89,7 @@ TEST(HardenOutput, ReadOnlyDirectoryEndsWithTheFaultReport) {
 // ends the program with the fault report; the listing file already created
 // for that module must not stay behind, empty, beside the complete files of
 // the modules before it.
-TEST(HardenOutput, DISABLED_FileThatCannotBeOpenedLeavesNoPartialFilesOfItsModule) {
+TEST(HardenOutput, FileThatCannotBeOpenedLeavesNoPartialFilesOfItsModule) {
     for (const char* locked : {"SUB.XRF", "SUB.PRG"}) {
         SCOPED_TRACE(locked);
         FixtureRun dir;
@@ -112,6 +112,49 @@ TEST(HardenOutput, DISABLED_FileThatCannotBeOpenedLeavesNoPartialFilesOfItsModul
             EXPECT_FALSE(dir.exists("SUB.XRF"));
         }
     }
+}
+
+// The one output file named after a module that the run reaches only later:
+// when the run gets there it stops with the message, and the module's file
+// is as it was before the run, with no copy of it left behind.
+TEST(HardenOutput, OutputOverALaterModuleIsUndoneAndStopsTheRun) {
+    FixtureRun dir;
+    writeProgram(dir);
+    const std::string sub = dir.read("SUB.PRG");
+    const RunResult r = dir.run({"MAIN", "XMF(sub.prg)"});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, EEXIST) << r.out;
+    EXPECT_EQ(occurrences(r.out, "Output file is the same as the input file."), 1) << r.out;
+    EXPECT_EQ(dir.read("SUB.PRG"), sub);
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"MAIN.PRG", "SUB.PRG"}));
+}
+
+// A run over the files of an earlier run replaces them in place: the same
+// names and permission bits, nothing else left in the directory, also when
+// the run ends with the fault report in the middle.
+TEST(HardenOutput, RunOverEarlierOutputsLeavesOnlyItsOwnFiles) {
+    FixtureRun dir;
+    writeProgram(dir);
+    ASSERT_TRUE(makeWritableForUser(dir));
+    const RunResult first = dir.run({"MAIN", "XMF"}, asUser());
+    if (!started(first)) GTEST_SKIP() << "the program cannot be started as another user";
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    const std::vector<std::string> files = dir.files();
+    const std::string listing = dir.read("MAIN.FLO");
+    const std::string listingPath = dir.path() + "/MAIN.FLO";
+    chmod(listingPath.c_str(), 0600);
+
+    EXPECT_EQ(dir.run({"MAIN", "XMF"}, asUser()).exitCode, 0);
+    EXPECT_EQ(dir.files(), files);
+    EXPECT_EQ(dir.read("MAIN.FLO"), listing);
+    struct stat st {};
+    ASSERT_EQ(stat(listingPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    makeUnreadable(dir, "SUB.PRG");
+    const RunResult fault = dir.run({"MAIN", "XMF"}, asUser());
+    EXPECT_EQ(fault.exitCode, EACCES) << fault.out;
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"MAIN.FLO", "MAIN.GBL", "MAIN.PRG", "MAIN.XRF", "SUB.PRG"}));
 }
 
 TEST(HardenOutput, PrinterThatCannotBeOpenedStopsTheRun) {

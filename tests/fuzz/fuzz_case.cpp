@@ -228,11 +228,6 @@ CaseSettings randomSettings(Rng& rng) {
             c.moduleExtension = rng.pick(std::vector<std::string>{"PRG", "prg", "", "FMT", "P"});
             c.listingExtension = rng.pick(std::vector<std::string>{"FLO", "PRG", "FMT", "", "XRF", "X"});
             c.xrefExtension = rng.pick(std::vector<std::string>{"XRF", "PRG", "FLO", ""});
-            // One name for a module's listing and its cross-reference is an
-            // open fault (harden_output_names_test.cpp); over the module's
-            // own source (PRG) the run refuses it.
-            if (c.xrefExtension == c.listingExtension && c.listingExtension != "PRG")
-                c.xrefExtension = c.listingExtension == "XRF" ? "FLO" : "XRF";
         }
         c.reservedCase = rng.pick(std::vector<char>{'L', 'N', 'P', 'S', 'U', 'x'});
         c.variableCase = rng.pick(std::vector<char>{'L', 'N', 'P', 'S', 'U', 'x'});
@@ -465,9 +460,13 @@ CaseResult runCase(const FuzzCase& fuzzCase, const std::string& directory) {
     options() = savedOptions;
     setup() = savedSetup;
 
-    for (const auto& [name, bytes] : outputFiles(directory, inputs))
+    for (const auto& [name, bytes] : outputFiles(directory, inputs)) {
         if (!wellFormedLineEnds(bytes))
             result.problems.push_back("output file " + name + " has a line end other than CR LF");
+        // Files the run replaced are kept aside under hidden names only while it runs.
+        if (fs::path(name).filename().string().starts_with('.'))
+            result.problems.push_back("hidden file " + name + " left behind");
+    }
     for (const auto& [key, file] : inputs) {
         const fs::path path = fs::path(directory) / file.name;
         if (!fs::exists(path)) result.problems.push_back("input file " + file.name + " was removed");

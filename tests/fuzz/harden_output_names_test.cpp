@@ -30,10 +30,11 @@ bool anyFileHolds(const std::string& directory, const std::string& text) {
 
 // Either the run refuses the names (and stops, as it does for an output over
 // its own source), or nothing of the listing or the cross-references is
-// lost. Today the channel or report written last overwrites the other's
-// bytes: the listing the local cross-reference (same extension), the global
-// cross-reference the main module's local one (cross-reference extension GBL).
-TEST(HardenOutputNames, DISABLED_CollidingExtensionsLoseNothing) {
+// lost: the channel or report written last must not overwrite the other's
+// bytes (the listing the local cross-reference with one extension for both,
+// the global cross-reference the main module's local one with the
+// cross-reference extension GBL).
+TEST(HardenOutputNames, CollidingExtensionsLoseNothing) {
     const struct {
         const char* listing;
         const char* xref;
@@ -58,6 +59,30 @@ TEST(HardenOutputNames, DISABLED_CollidingExtensionsLoseNothing) {
         if (result.quit) continue;
         for (const std::string& text : names.kept) EXPECT_TRUE(anyFileHolds(dir.path(), text)) << text << " was lost";
     }
+}
+
+// A program file and a format file of one name (DO SCREEN1, SET FORMAT TO
+// SCREEN1) give one listing name: the second listing continues the file the
+// first one wrote, and the run goes on to the end.
+TEST(HardenOutputNames, ModulesOfOneNameKeepBothListings) {
+    FuzzCase c;
+    c.settings.destination = 'F';
+    c.settings.outputFileName = "*.FLO";
+    c.settings.switches = "XM";
+    c.files = {{"MAIN.PRG", "DO SCREEN1\r\nSET FORMAT TO SCREEN1\r\n"},
+               {"SCREEN1.PRG", "? 'screen one'\r\n"},
+               {"SCREEN1.FMT", "@ 1,1 SAY 'format'\r\n"}};
+    testing::TempDir dir;
+    const CaseResult result = runCase(c, dir.path());
+    EXPECT_TRUE(result.problems.empty());
+    EXPECT_FALSE(result.quit);
+    std::ifstream in(dir.path() + "/SCREEN1.FLO", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string listing = bytes.str();
+    EXPECT_LT(listing.find("? 'screen one'"), listing.find("@ 1,1 SAY 'format'")) << listing;
+    EXPECT_NE(listing.find("@ 1,1 SAY 'format'"), std::string::npos) << listing;
+    EXPECT_TRUE(anyFileHolds(dir.path(), "GLOBAL VARIABLES"));
 }
 
 }  // namespace

@@ -140,8 +140,5 @@ void replayCases(const std::string& folder) {
 // Every case that once went wrong, and hard cases worth running every time.
 TEST(LineLoopFuzz, RegressionCasesRunCleanly) { replayCases("regressions"); }
 
-// Cases that still go wrong; a fixed one moves to regressions/.
-TEST(LineLoopFuzz, DISABLED_OpenFaultCasesRunCleanly) { replayCases("open_faults"); }
-
 }  // namespace
 }  // namespace tarvo::fuzz
