@@ -80,8 +80,8 @@ TaggedSetup taggedSetup = {
     },
 };
 
-OptionDefaults& options() { return taggedOptionDefaults.record; }
-Setup& setup() { return taggedSetup.record; }
+OptionDefaults& settings_detail::optionsRecord = taggedOptionDefaults.record;
+Setup& settings_detail::setupRecord = taggedSetup.record;
 
 void setIndentCount(int count) {
     Setup& s = setup();

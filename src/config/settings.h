@@ -117,9 +117,14 @@ static_assert(offsetof(Setup, formFeedEachModule) == 2070);
 static_assert(offsetof(Setup, panelTextColor) == 2071);
 static_assert(offsetof(Setup, windowTitleColor) == 2080);
 
-// The records in memory. Everything reads and changes the settings through these.
-OptionDefaults& options();
-Setup& setup();
+// The records in memory. Everything reads and changes the settings through
+// these; inline, since the line loop asks for them many times per line.
+namespace settings_detail {
+extern OptionDefaults& optionsRecord;
+extern Setup& setupRecord;
+}  // namespace settings_detail
+inline OptionDefaults& options() { return settings_detail::optionsRecord; }
+inline Setup& setup() { return settings_detail::setupRecord; }
 
 // Sets indentCount and rebuilds indentString as that many spaces.
 void setIndentCount(int count);

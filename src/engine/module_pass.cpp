@@ -65,20 +65,22 @@ void showModuleInFooter(Session& s) {
 }
 
 // Only a plain file that the run wrote is deleted: never a device, a
-// directory, or whatever a name with wildcards would match.
-void deleteOutputFile(std::string_view name) {
+// directory, or whatever a name with wildcards would match. A file it
+// replaced in this run takes its place again.
+void deleteOutputFile(Session& s, std::string_view name) {
     if (name.empty() || name.find_first_of("*?") != std::string_view::npos) return;
     if (isConsoleName(name) || printerPortOfName(name) != 0) return;
     const std::vector<DirEntry> found = findFiles(name, AttrHidden | AttrSystem);
-    if (found.size() == 1 && (found.front().attributes & AttrSystem) == 0) deleteFile(name);
+    if (found.size() != 1 || (found.front().attributes & AttrSystem) != 0) return;
+    if (!restoreReplacedFile(s, name)) deleteFile(name);
 }
 
 // The files of the module being written, at a quit or when the program ends
 // in the middle of it: a stopped module leaves no partial files.
 void deletePartialOutputs(Session& s) {
     if (!fileDestination()) return;
-    deleteOutputFile(s.output.listingName);
-    deleteOutputFile(s.output.xrefName);
+    deleteOutputFile(s, s.output.listingName);
+    deleteOutputFile(s, s.output.xrefName);
 }
 
 // The session whose module pass is under way, for the end-of-program handler

@@ -15,9 +15,13 @@ namespace tarvo {
 
 namespace {
 
+// Cut only when the piece does not fit. (Written so, the compiler copies
+// with a call to memcpy; a length it knows to be below 256 it copies with a
+// slow-starting string instruction, once per line.)
 void appendBounded(std::string& line, std::string_view piece) {
-    const std::size_t room = std::size_t(MaxLineLength) - std::min(line.size(), std::size_t(MaxLineLength));
-    line.append(piece.substr(0, std::min(room, piece.size())));
+    const std::size_t limit = std::size_t(MaxLineLength);
+    if (line.size() + piece.size() > limit) piece = piece.substr(0, limit - std::min(line.size(), limit));
+    line.append(piece);
 }
 
 }  // namespace

@@ -35,10 +35,6 @@ std::string_view Trim(std::string_view text) {
     return TrimLeft(text.substr(0, end));
 }
 
-char upperChar(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 void makeUpperCase(std::string& text) {
     for (char& c : text) c = upperChar(c);
 }

@@ -21,8 +21,9 @@ std::string_view Trim(std::string_view text);
 std::string_view TrimLeft(std::string_view text);
 
 // 'a'..'z' become 'A'..'Z' (UpperCase) or the reverse (LowerCase); nothing else changes.
-char upperChar(char c);
-char lowerChar(char c);
+// Inline: they are applied to every character of many tokens.
+inline char upperChar(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+inline char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 // In place, for the hot paths that must not allocate.

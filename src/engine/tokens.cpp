@@ -19,8 +19,8 @@ namespace {
 
 constexpr char EndMarker = '\r';
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // A table: identifiers are most of a program's characters.
 constexpr std::array<bool, 256> NameChars = [] {
     std::array<bool, 256> table{};
@@ -142,9 +142,12 @@ std::string_view Word(const Session& s, int n) {
 }
 
 void SetFirstWord(Session& s) {
-    s.line.FirstWord.assign(Word(s, 1));
-    makeUpperCase(s.line.FirstWord);
-    s.line.FirstWordLength = int(s.line.FirstWord.size());
+    std::string& first = s.line.FirstWord;
+    first.clear();
+    // A character at a time: first words are short, and the compiler copies
+    // a length it knows to be below 256 with a slow-starting string instruction.
+    for (const char c : Word(s, 1)) first.push_back(upperChar(c));
+    s.line.FirstWordLength = int(first.size());
 }
 
 }  // namespace tarvo

@@ -57,6 +57,17 @@ void addProcedureName(Session& s, std::string_view name) {
     m.ProcedureNames[std::size_t(m.ProcedureCount++)] = name.substr(0, ProcedureNameLength);
 }
 
+// FileNamePart(entry) == file, with a cheap test first that turns away
+// nearly every entry: the file name must end the entry, and it is compared
+// from its last character, where the names of one program (MOD001.PRG,
+// MOD002.PRG) differ soonest. Every DO line compares with the whole table.
+bool sameFileName(std::string_view entry, std::string_view file) {
+    if (entry.size() < file.size()) return false;
+    for (std::size_t i = 1; i <= file.size(); ++i)
+        if (entry[entry.size() - i] != file[file.size() - i]) return false;
+    return FileNamePart(entry) == file;
+}
+
 }  // namespace
 
 void resetModuleTables(Session& s) {
@@ -81,7 +92,7 @@ void addModule(Session& s, std::string_view given) {
     s.flow.LineFlags = LineKind::DoModule;
     std::string_view file = FileNamePart(name);
     for (int n = 1; n <= m.ModuleCount; ++n)
-        if (FileNamePart(m.entry(n)) == file) return;
+        if (sameFileName(m.entry(n), file)) return;
     if (m.ModuleCount >= MaxModules) return;
     // The main program was found under its full name; cut, it could not be read.
     if (m.ModuleCount != 0) cutTo(name, ModuleNameLength);

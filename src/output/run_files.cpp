@@ -25,6 +25,13 @@ RunOutputFile* outputOf(RunFiles& files, const FileIdentity& id) {
     return nullptr;
 }
 
+// The file the output replaced takes its place again, if it is still kept.
+bool putBack(RunOutputFile& output) {
+    if (output.keptOriginal.empty() || putOriginalBack(output.keptOriginal, output.path) != 0) return false;
+    output.keptOriginal.clear();
+    return true;
+}
+
 // The run stops as it does for an output over the module being read; a
 // command-line run ends with EEXIST.
 void stopOverSource(Session& s) {
@@ -51,8 +58,7 @@ bool noteSourceFile(Session& s, std::string_view name) {
     const std::optional<FileIdentity> id = fileIdentity(name);
     if (!id) return true;
     if (RunOutputFile* output = outputOf(files, *id)) {
-        if (!output->keptOriginal.empty() && putOriginalBack(output->keptOriginal, output->path) == 0)
-            output->keptOriginal.clear();
+        putBack(*output);
         stopOverSource(s);
         return false;
     }
@@ -93,6 +99,12 @@ void noteOutputFile(Session& s, std::string_view name, const FreshOutput& prepar
 
 void undoFreshOutput(const FreshOutput& prepared) {
     if (!prepared.keptOriginal.empty()) putOriginalBack(prepared.keptOriginal, prepared.path);
+}
+
+bool restoreReplacedFile(Session& s, std::string_view name) {
+    const std::optional<FileIdentity> id = fileIdentity(name);
+    RunOutputFile* output = id ? outputOf(s.output.files, *id) : nullptr;
+    return output && putBack(*output);
 }
 
 void dropKeptOriginals(Session& s) {

@@ -9,8 +9,10 @@
 // extension). While the module pass runs, an existing file that an output
 // replaces is therefore kept aside under a hidden name; when the run then
 // locates that file as a module, the original is put back and the run stops
-// with the same message. When the pass is over no file becomes a source any
-// more, and the kept originals are dropped.
+// with the same message. A module stopped in the middle (a quit, a failed
+// write, a fault) has its partial files removed, and a file one of them
+// replaced comes back the same way. When the pass is over no file becomes a
+// source any more, and the kept originals are dropped.
 //
 // An output opened fresh on a file that this run has written already (the
 // global cross-reference on a module's cross-reference file, two modules
@@ -63,6 +65,9 @@ FreshOutput prepareFreshOutput(Session& s, std::string_view name);
 void noteOutputFile(Session& s, std::string_view name, const FreshOutput& prepared);
 // The channel could not be opened as prepared: a kept original goes back.
 void undoFreshOutput(const FreshOutput& prepared);
+// A partial output is being removed: true when a file it replaced has taken
+// its place again; false when there is none (the caller deletes the output).
+bool restoreReplacedFile(Session& s, std::string_view name);
 // The end of the module pass (or of the program during it): the kept
 // originals are dropped, and later outputs keep none.
 void dropKeptOriginals(Session& s);

@@ -128,10 +128,7 @@ void writeOut(Session& s, std::string_view text, uint8_t colour, bool endLine) {
     }
     if (destination() == 'S') {
         Screen& screen = s.screen;
-        const uint8_t remembered = screen.textAttr();
-        screen.setTextAttr(colour);
-        screen.write(text);
-        screen.setTextAttr(remembered);
+        screen.writeInColour(text, colour);
         if (endLine) {
             screen.lineEnd();
             ++s.run.PageLineCount;

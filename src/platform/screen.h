@@ -33,6 +33,14 @@ public:
 
     // Text in code page 437 at the cursor, in the current attribute.
     virtual void write(std::string_view text) = 0;
+    // Text in the given attribute; the current attribute stays as it was. A
+    // back end that writes millions of pieces may do it in one call.
+    virtual void writeInColour(std::string_view text, uint8_t attr) {
+        const uint8_t remembered = textAttr();
+        setTextAttr(attr);
+        write(text);
+        setTextAttr(remembered);
+    }
     virtual void lineEnd() = 0;
     virtual void bell() = 0;
 

@@ -104,6 +104,14 @@ void StreamScreen::write(std::string_view text) {
     }
 }
 
+// The same as the three virtual calls it stands for, without them.
+void StreamScreen::writeInColour(std::string_view text, uint8_t attr) {
+    const uint8_t remembered = GridScreen::textAttr();
+    GridScreen::setTextAttr(attr);
+    StreamScreen::write(text);
+    GridScreen::setTextAttr(remembered);
+}
+
 void StreamScreen::lineEnd() {
     GridScreen::lineEnd();
     sendRow();

@@ -47,6 +47,7 @@ public:
 
     void setWindow(const TextWindow& window) override;
     void write(std::string_view text) override;
+    void writeInColour(std::string_view text, uint8_t attr) override;
     void lineEnd() override;
     void gotoXY(int column, int row) override;
     int whereX() const override { return column_; }

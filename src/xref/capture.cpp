@@ -35,11 +35,21 @@ bool isLiteral(const Session& s, int n) {
     return n >= 1 && n <= s.line.WordCount && s.line.WordKind[std::size_t(n)] == TokenKind::Literal;
 }
 
+// Only a word that begins with a letter (after a macro's '&') can be recorded.
+bool hasNameShape(std::string_view word) {
+    if (!word.empty() && word.front() == '&') word.remove_prefix(1);
+    if (word.empty()) return false;
+    const char first = upperChar(word.front());
+    return first >= 'A' && first <= 'Z';
+}
+
 }  // namespace
 
 bool firstWordAbbreviates(const Session& s, std::string_view keyword) {
     const std::string& w = s.line.FirstWord;
-    return !w.empty() && w.size() <= keyword.size() && keyword.substr(0, w.size()) == w;
+    // The first letter first: this is asked many times per line, mostly in vain.
+    return !w.empty() && w.size() <= keyword.size() && w[0] == keyword[0] &&
+           keyword.substr(0, w.size()) == w;
 }
 
 bool isStoreTarget(const Session& s, int n) {
@@ -49,11 +59,9 @@ bool isStoreTarget(const Session& s, int n) {
 }
 
 void recordOccurrence(Session& s, std::string_view word, bool assigned) {
+    if (!hasNameShape(word)) return;
     std::string_view written = word.substr(0, CapturedLength);
-    if (!written.empty() && written.front() == '&') written.remove_prefix(1);
-    if (written.empty()) return;
-    char first = upperChar(written.front());
-    if (first < 'A' || first > 'Z') return;
+    if (written.front() == '&') written.remove_prefix(1);
 
     std::string_view cut = written.substr(0, VariableNameLength);
     std::array<char, VariableNameLength> upper;
@@ -102,7 +110,8 @@ void captureVariables(Session& s) {
             skip = true;
         }
         bool candidate = !command || (!word.empty() && word.front() == '&');
-        if (candidate && p <= count && !isReservedAnyCase(s, word) &&
+        // Punctuation and numbers are turned away before the reserved-word search.
+        if (candidate && p <= count && hasNameShape(word) && !isReservedAnyCase(s, word) &&
             Word(s, p + 1) != "(")
             recordOccurrence(s, word, isStoreTarget(s, p));
     } while (p < count);

@@ -31,25 +31,26 @@ Record* merge(Record* first, Record* second, Less less) {
     return head.next;
 }
 
-// Recursion depth grows with the logarithm of the list length.
+// Sorts the list of length records. The first part keeps ceil(length/2)
+// records, where a slow and a fast pointer walked from the head would cut it;
+// knowing the length spares the fast pointer's walk. Recursion depth grows
+// with the logarithm of the list length.
 template <class Record, class Less>
-Record* mergeSort(Record* list, Less less) {
-    if (!list || !list->next) return list;
-    Record* slow = list;
-    Record* fast = list->next->next;
-    while (fast) {
-        slow = slow->next;
-        fast = fast->next;
-        if (fast) fast = fast->next;
-    }
-    Record* second = slow->next;
-    slow->next = nullptr;
-    return merge(mergeSort(list, less), mergeSort(second, less), less);
+Record* mergeSort(Record* list, std::size_t length, Less less) {
+    if (length < 2) return list;
+    const std::size_t firstLength = (length + 1) / 2;
+    Record* last = list;
+    for (std::size_t i = 1; i < firstLength; ++i) last = last->next;
+    Record* second = last->next;
+    last->next = nullptr;
+    return merge(mergeSort(list, firstLength, less), mergeSort(second, length - firstLength, less), less);
 }
 
 template <class Record, class Less>
 void sortList(NameList<Record>& list, Less less) {
-    list.head = mergeSort(list.head, less);
+    std::size_t length = 0;
+    for (const Record* r = list.head; r; r = r->next) ++length;
+    list.head = mergeSort(list.head, length, less);
     Record* tail = list.head;
     while (tail && tail->next) tail = tail->next;
     list.tail = tail;

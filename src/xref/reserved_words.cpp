@@ -29,16 +29,6 @@ const std::array<std::string_view, BuiltinReservedCount> BuiltinReservedWords = 
     "WIDTH",      "WINDOWS",    "WITH",
 };
 
-int compareNames(std::string_view a, std::string_view b) {
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        auto ca = uint8_t(a[i]), cb = uint8_t(b[i]);
-        if (ca != cb) return ca < cb ? NameBefore : NameAfter;
-    }
-    if (a.size() == b.size()) return NameEqual;
-    return a.size() < b.size() ? NameBefore : NameAfter;
-}
-
 bool isUserReservedWord(const Session& s, std::string_view w) {
     return searchReserved(w, s.xref.UserReservedWords, s.xref.UserReservedCount,
                           [](const auto& word) { return word.view(); });

@@ -24,8 +24,17 @@ constexpr int NameBefore = 0;
 constexpr int NameEqual = 1;
 constexpr int NameAfter = 2;
 
-// Compares by character code from the left; a beginning of the other sorts first.
-int compareNames(std::string_view a, std::string_view b);
+// Compares by character code from the left; a beginning of the other sorts
+// first. Inline: the sorts and the reserved-word search call it per record.
+inline int compareNames(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = uint8_t(a[i]), cb = uint8_t(b[i]);
+        if (ca != cb) return ca < cb ? NameBefore : NameAfter;
+    }
+    if (a.size() == b.size()) return NameEqual;
+    return a.size() < b.size() ? NameBefore : NameAfter;
+}
 
 // Halving search of entries [0, count) in character-code order; a word of
 // four or more characters matches any entry that begins with it. Entries must

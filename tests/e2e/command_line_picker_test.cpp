@@ -25,9 +25,10 @@ class CommandLinePicker : public ::testing::Test {
             dir.write(name, Program);
     }
     // tarvo with the arguments, run by a shell that keeps the terminal's modes
-    // after tarvo ends (stty.txt) and exits with tarvo's code.
+    // after tarvo ends (stty.txt), stays a moment, so that the last screen can
+    // be read before tmux marks the pane as ended, and exits with tarvo's code.
     std::vector<std::string> withModesKept(const std::string& arguments) const {
-        return {"-c", "\"$0\" " + arguments + "; s=$?; stty -a > stty.txt; exit $s", TARVO_BINARY};
+        return {"-c", "\"$0\" " + arguments + "; s=$?; stty -a > stty.txt; sleep 2; exit $s", TARVO_BINARY};
     }
     std::string terminalModes() const {
         std::ifstream in(dir.path() + "/stty.txt");
@@ -72,11 +73,11 @@ TEST_F(CommandLinePicker, TheChosenFileIsListedAsACommandLineRun) {
     waitForPrompt(terminal);
     pickBeta(terminal);
     ASSERT_TRUE(terminal.waitForText("[END OF ANALYSIS]")) << screenText(terminal);
+    const PaneCapture pane = terminal.lastCapture();
     EXPECT_EQ(terminal.waitForExit(), 0);
-    const PaneCapture& pane = terminal.lastCapture();
     EXPECT_EQ(pane.rowText(1), "Tarvo v3.0") << screenText(terminal);
-    EXPECT_TRUE(pane.contains("\xE2\x96\xA0 Module SUBDIR/BETA.PRG")) << screenText(terminal);
-    EXPECT_TRUE(pane.contains("    5 \xE2\x97\x84RETURN")) << screenText(terminal);
+    EXPECT_EQ(pane.rowText(3), "\xE2\x96\xA0 Module SUBDIR/BETA.PRG") << screenText(terminal);
+    EXPECT_EQ(pane.rowText(8), "   5 \xE2\x97\x84RETURN") << screenText(terminal);
     EXPECT_FALSE(pane.contains("RETURN: Begin Processing")) << "the full screen is gone";
     EXPECT_FALSE(pane.contains("ALPHA.PRG")) << "nothing of the picker is left standing";
     const std::string modes = terminalModes();

@@ -130,8 +130,9 @@ TEST(HardenOutput, OutputOverALaterModuleIsUndoneAndStopsTheRun) {
 }
 
 // A run over the files of an earlier run replaces them in place: the same
-// names and permission bits, nothing else left in the directory, also when
-// the run ends with the fault report in the middle.
+// names and permission bits, nothing else left in the directory. When it
+// ends with the fault report in the middle of a module, the files that
+// module's partial outputs replaced are back as they were.
 TEST(HardenOutput, RunOverEarlierOutputsLeavesOnlyItsOwnFiles) {
     FixtureRun dir;
     writeProgram(dir);
@@ -151,10 +152,12 @@ TEST(HardenOutput, RunOverEarlierOutputsLeavesOnlyItsOwnFiles) {
     ASSERT_EQ(stat(listingPath.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
+    const std::string subListing = dir.read("SUB.FLO");
     makeUnreadable(dir, "SUB.PRG");
     const RunResult fault = dir.run({"MAIN", "XMF"}, asUser());
     EXPECT_EQ(fault.exitCode, EACCES) << fault.out;
-    EXPECT_EQ(dir.files(), (std::vector<std::string>{"MAIN.FLO", "MAIN.GBL", "MAIN.PRG", "MAIN.XRF", "SUB.PRG"}));
+    EXPECT_EQ(dir.files(), files);
+    EXPECT_EQ(dir.read("SUB.FLO"), subListing);
 }
 
 TEST(HardenOutput, PrinterThatCannotBeOpenedStopsTheRun) {
