@@ -118,6 +118,14 @@ TEST_F(TokensTest, TheMostTokensALineCanHold) {
     EXPECT_EQ(s.line.WordStart[254], 254);
     load(std::string(255, ','));
     EXPECT_EQ(s.line.WordCount, 254);
+
+    // A short line after a full one leaves every entry behind its tokens empty.
+    load("a b");
+    for (std::size_t n = 3; n <= std::size_t(MaxWords); ++n) {
+        EXPECT_EQ(s.line.WordStart[n], 1) << n;
+        EXPECT_EQ(s.line.WordLength[n], 0) << n;
+        EXPECT_EQ(s.line.WordKind[n], TokenKind::None) << n;
+    }
 }
 
 }  // namespace

@@ -71,6 +71,17 @@ TEST(TextInput, LineEndsAcrossBufferBoundaries) {
     bytes += std::string(70000, 'y') + "\nend";
     EXPECT_EQ(readAll(dir.write("b.txt", bytes)),
               (std::vector<std::string>{std::string(255, 'x'), "after", std::string(255, 'y'), "end"}));
+
+    // Short lines of every length and line end: many lie in one read, some
+    // straddle a boundary, with their text or between the CR and the LF.
+    std::vector<std::string> lines;
+    std::string text;
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    for (int i = 0; text.size() < 300000; ++i) {
+        lines.push_back(std::string(std::size_t(i % 23), char('a' + i % 26)) + std::to_string(i));
+        text += lines.back() + ends[i % 3];
+    }
+    EXPECT_EQ(readAll(dir.write("c.txt", text)), lines);
 }
 
 // The peak resident memory since the last reset, in KiB; -1 when the

@@ -3,7 +3,10 @@
 // processor time (user and system) in seconds. On a busy machine the wall
 // time swells with the waiting; the processor time does not.
 //
-//   measure RUNS 'command'      ->  "<median seconds> <peak KiB> <median cpu seconds>"
+//   measure RUNS 'command' ['before each run']
+//                               ->  "<median seconds> <peak KiB> <median cpu seconds>"
+//
+// The optional second command runs before each run and is not timed.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +18,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: measure RUNS 'command'\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: measure RUNS 'command' ['before each run']\n");
         return 2;
     }
     int runs = std::max(1, std::atoi(argv[1]));
@@ -24,6 +27,10 @@ int main(int argc, char** argv) {
     std::vector<double> cpu;
     long peak = 0;
     for (int r = 0; r < runs; ++r) {
+        if (argc == 4 && std::system(argv[3]) != 0) {
+            std::fprintf(stderr, "measure: command failed: %s\n", argv[3]);
+            return 1;
+        }
         auto start = std::chrono::steady_clock::now();
         pid_t pid = fork();
         if (pid == 0) {
