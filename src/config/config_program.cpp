@@ -36,13 +36,6 @@ void writeLine(Session& s, std::string_view text) {
     s.screen.lineEnd();
 }
 
-// The running program's own path when it fits the field, else its file name.
-std::string presetProgramName() {
-    std::string path = programFilePath();
-    if (path.size() <= size_t(FileNameWidth)) return path;
-    return std::string(FileNamePart(path).substr(0, FileNameWidth));
-}
-
 // Returns false when the user left the prompt with Esc.
 bool askProgramFile(Session& s, std::string& name) {
     clearScreen(s);
@@ -154,7 +147,7 @@ void storeSettingFields(const std::vector<SettingField>& fields,
 int configurationDialogue(Session& s) {
     s.run.CommandLineMode = true;
     s.screen.setTextAttr(0x07);
-    std::string name = presetProgramName();
+    std::string name = programFilePreset(FileNameWidth);
     if (!askProgramFile(s, name)) return 0;
     int choice;
     do {

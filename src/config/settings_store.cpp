@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "config/settings_image.h"
+#include "engine/text_routines.h"
 #include "platform/host_files.h"
+#include "platform/program.h"
 
 namespace tarvo {
 
@@ -178,6 +180,12 @@ SaveResult saveOptionDefaults(std::string_view programFile) {
 SaveResult saveSetup(std::string_view programFile) {
     return patchProgramFile(programFile, {taggedSetup.tag, SettingsTagLength}, &taggedSetup.record,
                             sizeof(Setup), {{0, sizeof(Setup)}});
+}
+
+std::string programFilePreset(int width) {
+    std::string path = programFilePath();
+    if (path.size() <= size_t(width)) return path;
+    return std::string(FileNamePart(path).substr(0, size_t(width)));
 }
 
 }  // namespace tarvo

@@ -12,7 +12,6 @@
 #include "platform/file_identity.h"
 #include "platform/host_files.h"
 #include "platform/keyboard.h"
-#include "platform/program.h"
 #include "run/session.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
@@ -64,13 +63,6 @@ std::string pickInputFile(Session& s, const std::string& entry) {
     }
     if (fileName.find('.') == std::string::npos) fileName += "." + std::string(setup().moduleExtension.view());
     return directory + pickFile(s, directory + fileName);
-}
-
-// The running program's own path when it fits the field, else its file name.
-std::string programFilePreset() {
-    std::string path = programFilePath();
-    if (path.size() > size_t(SaveNameWidth)) path = std::string(FileNamePart(path).substr(0, SaveNameWidth));
-    return path;
 }
 
 // The file-name entry of row 2 or 3; returns the key that ended it. A name
@@ -162,7 +154,7 @@ int promptOutputFile(Session& s) {
 
 void saveDefaultsPrompt(Session& s) {
     const Setup& set = setup();
-    std::string entry = programFilePreset();
+    std::string entry = programFilePreset(SaveNameWidth);
     clearMessageRow(s);
     writeMessage(s, set.unselectedColor, "Name of file to modify (include path):");
     beginPromptForm(s);
