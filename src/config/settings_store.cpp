@@ -182,6 +182,11 @@ SaveResult saveSetup(std::string_view programFile) {
                             sizeof(Setup), {{0, sizeof(Setup)}});
 }
 
+SaveResult saveExtras(std::string_view programFile) {
+    return patchProgramFile(programFile, {taggedExtras.tag, SettingsTagLength}, &taggedExtras.record,
+                            sizeof(Extras), {{0, sizeof(Extras)}});
+}
+
 std::string programFilePreset(int width) {
     std::string path = programFilePath();
     if (path.size() <= size_t(width)) return path;

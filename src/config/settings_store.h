@@ -24,6 +24,8 @@ struct SaveResult {
 SaveResult saveOptionDefaults(std::string_view programFile);
 // Writes all 2081 bytes of Setup.
 SaveResult saveSetup(std::string_view programFile);
+// Writes all bytes of the Extras record.
+SaveResult saveExtras(std::string_view programFile);
 
 // What the save prompts offer: the running program's own path when it fits a
 // field of width characters, else its file name cut to the width.

@@ -1,4 +1,5 @@
-// Entry point of tarvo: chooses the screen and keyboard once (the full-screen
+// Entry point of tarvo: reads the long options (--help and --version end
+// here), chooses the screen and keyboard once (the full-screen
 // terminal interactively, the line stream on standard output in command-line
 // mode, which the program entry may leave for the full screen while the user
 // picks the input file), creates the session and hands over to the program
@@ -9,12 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "config/extras.h"
 #include "config/settings.h"
 #include "engine/text_routines.h"
 #include "platform/console.h"
 #include "platform/program.h"
 #include "platform/screen_stream.h"
 #include "platform/terminal.h"
+#include "run/long_options.h"
 #include "run/session.h"
 #include "run/startup.h"
 
@@ -25,9 +28,28 @@ int main(int argc, char** argv) {
     // always linked into the program file, where a save patches them.
     options();
     setup();
+    extras();
+    adoptExtrasVersion();
 
-    std::vector<std::string_view> parameters;
-    for (int n = 1; n <= paramCount(); ++n) parameters.push_back(paramStr(n));
+    std::vector<std::string_view> arguments;
+    for (int n = 1; n <= paramCount(); ++n) arguments.push_back(paramStr(n));
+    RunExtensions extensions;
+    extensions.settings = extras();
+    const LongOptionsResult parsed = parseLongOptions(arguments, extensions);
+    switch (parsed.action) {
+    case LongOptionAction::Help:
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    case LongOptionAction::Version:
+        std::fputs(versionLine().c_str(), stdout);
+        return 0;
+    case LongOptionAction::Error:
+        std::fprintf(stderr, "tarvo: %s\n%s", parsed.error.c_str(), usageText().c_str());
+        return 2;
+    case LongOptionAction::Run:
+        break;
+    }
+    const std::vector<std::string_view> parameters(arguments.begin() + long(parsed.consumed), arguments.end());
     const bool configuration = !parameters.empty() && UpperCase(parameters[0]) == "C";
     const bool interactive = configuration || parameters.size() < 2;
     if (std::string why; interactive && !terminalLargeEnough(why)) {
@@ -38,6 +60,7 @@ int main(int argc, char** argv) {
     const std::unique_ptr<Screen> screen = makeScreen(kind);
     const std::unique_ptr<Keyboard> keyboard = makeKeyboard(kind, *screen);
     Session s(*screen, *keyboard);
+    s.run.extensions = extensions;
     int exitCode = startProgram(s, parameters);
     // A command-line listing that could not be written to standard output (a
     // full disk behind a redirection) must not look like a successful run: it
