@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "callgraph/call_recorder.h"
 #include "config/settings.h"
 #include "engine/block_stack.h"
 #include "engine/classify.h"
@@ -148,6 +149,7 @@ void passFoundModule(Session& s, bool& firstOutput) {
         return;
     }
     s.line.Source.openOrFault(s.modules.currentEntry());
+    noteModuleStart(s);
     if (printerStyle()) {
         newPage(s, false);
         if (options().modules) recordContents(s, s.modules.ModuleName, ContentsKind::Section);
@@ -223,6 +225,7 @@ void LineLoop(Session& s) {
         SetFirstWord(s);
         flow.NoDiagramGap = false;
         Classify(s);
+        noteLineCalls(s);
         if (o.suppressComments && flow.LineFlags == LineKind::Comment) continue;
         if (!line.OutputEnabled) continue;
         if (o.wordFixup && !isAnyOf(flow.LineFlags, {LineKind::Comment, LineKind::InText}))

@@ -4,6 +4,8 @@
 // it grows. PROCEDURE and FUNCTION lines split a module into sections.
 #include "modules/discovery.h"
 
+#include <algorithm>
+
 #include "config/settings.h"
 #include "engine/text_routines.h"
 #include "engine/tokens.h"
@@ -36,18 +38,6 @@ bool upperEquals(std::string_view text, std::string_view upper) {
     return true;
 }
 
-// SET PROCEDURE TO and SET FORMAT TO name the file with word 4 and whatever
-// touches it (C:\LIB\PROCS, SCREEN1.SCR): the text from word 4 up to the
-// first blank or control character, never past a "&&".
-std::string_view setTargetName(const Session& s) {
-    const LineState& line = s.line;
-    if (line.WordCount < 4) return {};
-    std::string_view rest = std::string_view(line.WorkLine).substr(line.WordStart[4] - 1u);
-    std::size_t end = 0;
-    while (end < rest.size() && uint8_t(rest[end]) > 32 && rest.substr(end, 2) != "&&") ++end;
-    return rest.substr(0, end);
-}
-
 // A dot in a directory (..\LIB\PROG) is not the extension of the file.
 bool hasExtension(std::string_view name) { return FileNamePart(name).find('.') != std::string_view::npos; }
 
@@ -68,6 +58,18 @@ bool sameFileName(std::string_view entry, std::string_view file) {
     return FileNamePart(entry) == file;
 }
 
+// Appends name unless an entry has its file name or the table is full.
+// Names the code gave are cut to what an entry holds; the main program and
+// the modules the run found keep their whole path, which must stay openable.
+void appendModule(ModuleState& m, std::string name, bool cut) {
+    std::string_view file = FileNamePart(name);
+    for (int n = 1; n <= m.ModuleCount; ++n)
+        if (sameFileName(m.entry(n), file)) return;
+    if (m.ModuleCount >= MaxModules) return;
+    if (cut) cutTo(name, ModuleNameLength);
+    m.ModuleTable[std::size_t(m.ModuleCount++)] = std::move(name);
+}
+
 }  // namespace
 
 void resetModuleTables(Session& s) {
@@ -78,6 +80,7 @@ void resetModuleTables(Session& s) {
     m.ProcedureCount = 0;
     m.ContentsCount = 0;
     m.ContentsDropped = false;
+    m.projectFiles.clear();
 }
 
 void addModule(Session& s, std::string_view given) {
@@ -90,13 +93,32 @@ void addModule(Session& s, std::string_view given) {
     }
     if (m.ModuleCount != 0 && setup().stripPath) name = std::string(FileNamePart(name));
     s.flow.LineFlags = LineKind::DoModule;
-    std::string_view file = FileNamePart(name);
-    for (int n = 1; n <= m.ModuleCount; ++n)
-        if (sameFileName(m.entry(n), file)) return;
-    if (m.ModuleCount >= MaxModules) return;
-    // The main program was found under its full name; cut, it could not be read.
-    if (m.ModuleCount != 0) cutTo(name, ModuleNameLength);
-    m.ModuleTable[std::size_t(m.ModuleCount++)] = std::move(name);
+    appendModule(m, std::move(name), m.ModuleCount != 0);
+}
+
+void addFoundModule(Session& s, std::string_view name) {
+    if (!options().modules) return;
+    appendModule(s.modules, UpperCase(name), false);
+}
+
+bool readsNewerDialect(const Session& s) {
+    const char dialect = s.run.extensions.settings.dialect;
+    return dialect == DialectClipper || dialect == DialectFoxPro;
+}
+
+void addFunctionModule(Session& s, std::string_view name) {
+    // DOS kept eight characters of a file name: a function SumInvoice lived
+    // in SUMINVOI.PRG there.
+    constexpr std::size_t DosNameLength = 8;
+    const std::string extension = std::string(".").append(setup().moduleExtension.view());
+    for (std::size_t length : {name.size(), std::min(name.size(), DosNameLength)}) {
+        const std::string file = std::string(name.substr(0, length)) + extension;
+        if (FileExists(s.run.SourceDirectory + file)) {
+            addFoundModule(s, file);
+            return;
+        }
+        if (length <= DosNameLength) return;
+    }
 }
 
 void loadModuleList(Session& s) {
@@ -119,26 +141,49 @@ void loadModuleList(Session& s) {
     input.close();
 }
 
-void handleDoStatement(Session& s) {
-    // The name runs from word 2 to the word before WITH or "&&"; the pieces
-    // the tokeniser split it into (MY-PROG, C:\LIB\PROG) are joined again.
-    std::string name;
-    for (int n = 2; n <= s.line.WordCount; ++n) {
+int doNameEnd(const Session& s, int first) {
+    int n = first;
+    for (; n <= s.line.WordCount; ++n) {
         std::string_view word = Word(s, n);
         if (upperEquals(word, "WITH") || word == "&&") break;
-        name += word;
     }
+    return n;
+}
+
+void handleDoStatement(Session& s) {
+    // The pieces the tokeniser split the name into (MY-PROG, C:\LIB\PROG)
+    // are joined again.
+    std::string name;
+    const int end = doNameEnd(s, 2);
+    for (int n = 2; n < end; ++n) name += Word(s, n);
     addModule(s, name);
 }
 
-void handleSetStatement(Session& s) {
+SetFile setFileKind(const Session& s) {
     std::string w = UpperCase(Word(s, 2));
-    bool procedure = matchesKeyword(w, "PROCEDURE");
-    if (!procedure && !matchesKeyword(w, "FORMAT")) {
+    if (matchesKeyword(w, "PROCEDURE")) return SetFile::Procedure;
+    return matchesKeyword(w, "FORMAT") ? SetFile::Format : SetFile::None;
+}
+
+// SET PROCEDURE TO and SET FORMAT TO name the file with word 4 and whatever
+// touches it (C:\LIB\PROCS, SCREEN1.SCR): the text from word 4 up to the
+// first blank or control character, never past a "&&".
+std::string_view setTargetName(const Session& s) {
+    const LineState& line = s.line;
+    if (line.WordCount < 4) return {};
+    std::string_view rest = std::string_view(line.WorkLine).substr(line.WordStart[4] - 1u);
+    std::size_t end = 0;
+    while (end < rest.size() && uint8_t(rest[end]) > 32 && rest.substr(end, 2) != "&&") ++end;
+    return rest.substr(0, end);
+}
+
+void handleSetStatement(Session& s) {
+    const SetFile kind = setFileKind(s);
+    if (kind == SetFile::None) {
         s.flow.LineFlags = LineKind::Set;
         return;
     }
-    s.flow.LineFlags = procedure ? LineKind::SetProcedure : LineKind::SetFormat;
+    s.flow.LineFlags = kind == SetFile::Procedure ? LineKind::SetProcedure : LineKind::SetFormat;
     if (!upperEquals(Word(s, 3), "TO")) {
         s.flow.BlockError = true;
         return;

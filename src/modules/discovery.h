@@ -19,10 +19,34 @@ void resetModuleTables(Session& s);
 void addModule(Session& s, std::string_view name);
 // Adds the modules named in the file MODULES. of the current directory.
 void loadModuleList(Session& s);
+// Appends a module that the run found by itself (a function's file, a
+// project file's entry): name is kept as given, with its directory, and the
+// current line's statement kind is left alone. Nothing is added with the M
+// option off, or when a module of that file name is there already.
+void addFoundModule(Session& s, std::string_view name);
+
+// The run reads a dialect newer than dBASE: with the M option a function
+// called but not yet defined brings in its own file, and project files beside
+// the main program join the module list.
+bool readsNewerDialect(const Session& s);
+// A function called and defined in no module read so far: adds NAME.PRG (the
+// module extension) from the source directory when that file exists, or the
+// name cut to eight characters as DOS would have kept it. Nothing is written
+// when neither exists.
+void addFunctionModule(Session& s, std::string_view name);
 
 // A DO line that opens no DO WHILE or DO CASE (Classify decides that first,
 // with openDoStructure): records the called module.
 void handleDoStatement(Session& s);
+// The called name of a DO that begins at word first runs to the word before
+// WITH or "&&" or to the line's end: the number of the word after it.
+int doNameEnd(const Session& s, int first);
+// A SET line that names a file: SET PROCEDURE TO or SET FORMAT TO, by word 2.
+enum class SetFile { None, Procedure, Format };
+SetFile setFileKind(const Session& s);
+// The file a SET PROCEDURE TO or SET FORMAT TO line names: word 4 and what
+// touches it.
+std::string_view setTargetName(const Session& s);
 // A SET line: SET PROCEDURE TO and SET FORMAT TO record a module.
 void handleSetStatement(Session& s);
 // A PROCEDURE or FUNCTION line: ends the section before it (its local

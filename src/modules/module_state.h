@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvo {
 
@@ -47,6 +48,9 @@ struct ModuleState {
     // ProcedureNameLength characters each, in the order met.
     std::array<std::string, MaxProcedures> ProcedureNames;
     int ProcedureCount = 0;
+
+    // The project files whose modules joined the table, as found.
+    std::vector<std::string> projectFiles;
 
     // Contents entry n (1-based) is ContentsTable[n - 1].
     std::array<ContentsEntry, MaxContents> ContentsTable;

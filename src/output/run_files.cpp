@@ -50,6 +50,8 @@ void startRunFiles(Session& s) {
     files.phase = RunFiles::Phase::ModulePass;
     for (std::string_view name : {"MODULES.", "RESERVED"})
         if (std::optional<FileIdentity> id = fileIdentity(name)) files.sources.push_back(*id);
+    for (const std::string& name : s.modules.projectFiles)
+        if (std::optional<FileIdentity> id = fileIdentity(name)) files.sources.push_back(*id);
 }
 
 bool noteSourceFile(Session& s, std::string_view name) {
@@ -105,6 +107,11 @@ bool restoreReplacedFile(Session& s, std::string_view name) {
     const std::optional<FileIdentity> id = fileIdentity(name);
     RunOutputFile* output = id ? outputOf(s.output.files, *id) : nullptr;
     return output && putBack(*output);
+}
+
+bool isRunSource(const Session& s, std::string_view name) {
+    const std::optional<FileIdentity> id = fileIdentity(name);
+    return id && isSource(s.output.files, *id);
 }
 
 void dropKeptOriginals(Session& s) {

@@ -1,6 +1,6 @@
 // The files of one analysis run, so that no output destroys a file the run
 // reads. The run's sources are the main program, every module it has
-// located, MODULES. and RESERVED; its outputs are the files its channels
+// located, MODULES., RESERVED and the project files read; its outputs are the files its channels
 // opened fresh. An output opened fresh over a source stops the run with
 // "Output file is the same as the input file." before anything is written.
 //
@@ -51,8 +51,8 @@ struct FreshOutput {
     std::string path;          // the host path of the replaced file
 };
 
-// The start of the module pass: no outputs yet; MODULES. and RESERVED, when
-// they exist, are sources.
+// The start of the module pass: no outputs yet; MODULES., RESERVED and the
+// project files read, when they exist, are sources.
 void startRunFiles(Session& s);
 // A module about to be read becomes a source. False when it is a file this
 // run has written: the original it replaced is put back and the run has
@@ -68,6 +68,8 @@ void undoFreshOutput(const FreshOutput& prepared);
 // A partial output is being removed: true when a file it replaced has taken
 // its place again; false when there is none (the caller deletes the output).
 bool restoreReplacedFile(Session& s, std::string_view name);
+// name reaches one of the run's sources.
+bool isRunSource(const Session& s, std::string_view name);
 // The end of the module pass (or of the program during it): the kept
 // originals are dropped, and later outputs keep none.
 void dropKeptOriginals(Session& s);

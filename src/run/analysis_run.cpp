@@ -1,11 +1,14 @@
 // The run loop and one analysis run (see analysis_run.h).
 #include "run/analysis_run.h"
 
+#include "callgraph/call_recorder.h"
+#include "callgraph/graph_output.h"
 #include "config/settings.h"
 #include "engine/module_pass.h"
 #include "engine/text_routines.h"
 #include "modules/contents.h"
 #include "modules/discovery.h"
+#include "modules/project_files.h"
 #include "output/writer.h"
 #include "platform/signals.h"
 #include "run/session.h"
@@ -99,6 +102,8 @@ void analysisRun(Session& s) {
     s.run.LineNumberWidth = o.lineNumbers ? 5 : 0;
     addModule(s, s.run.InputFileName);
     if (o.modules) loadModuleList(s);
+    loadProjectFiles(s);
+    startCallRecording(s);
     s.modules.ModuleIndex = 0;
     s.run.RunState = ' ';
     // The screen and the printer are one output whatever the file name says
@@ -115,6 +120,7 @@ void analysisRun(Session& s) {
         // contents file is begun after it.
         if (printerStyle() && s.run.RunState != 'Q') writeContents(s);
     }
+    if (s.run.RunState != 'Q' && callGraphWanted(s)) finishCallGraph(s);
     if (s.run.RunState == 'Q') {
         // A stopped run keeps nothing it gathered: the interrupted module's
         // occurrences and the module uses of a global report never written.

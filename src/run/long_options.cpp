@@ -5,6 +5,8 @@
 #include <getopt.h>
 #include <vector>
 
+#include "callgraph/graph_output.h"
+
 namespace tarvo {
 
 namespace {
@@ -97,7 +99,7 @@ bool applyOption(int id, std::string_view value, RunExtensions& e) {
         return !value.empty();
     case OptCallGraph:
         e.callGraphFile = value;
-        return !value.empty();
+        return graphFormatOf(value) != GraphFormat::None;
     case OptProject:
         e.projectFile = value;
         return !value.empty();

@@ -5,6 +5,7 @@
 // tags (config/settings.h) so that a save can patch them into the program file.
 #pragma once
 
+#include "callgraph/call_graph_state.h"
 #include "engine/flow_state.h"
 #include "engine/line_state.h"
 #include "engine/message_state.h"
@@ -34,6 +35,7 @@ struct Session {
     XrefState xref;          // xref/xref_state.h: name lists, user reserved words
     OutputState output;      // output/output_state.h: channels, page state
     UiState ui;              // ui/ui_state.h: window stack
+    CallGraphState callGraph;  // callgraph/call_graph_state.h: routines, calls, the graph
 };
 
 }  // namespace tarvo

@@ -1,0 +1,318 @@
+// Recording routine starts and call sites line by line (see call_recorder.h).
+//
+// A line is read for calls as a program would run it: DO name, SET KEY n TO
+// name, ON ... DO name and SET FORMAT TO name by their statement words, then
+// every name directly followed by "(" (a method send obj:name( excepted).
+// A string or code block is read for the same forms inside it; a string's
+// names count only when the program defines them, since most strings are
+// prose. Nothing behind "&&" is read.
+#include "callgraph/call_recorder.h"
+
+#include <array>
+
+#include "callgraph/call_graph_state.h"
+#include "config/settings.h"
+#include "engine/text_routines.h"
+#include "engine/tokens.h"
+#include "modules/discovery.h"
+#include "run/session.h"
+#include "xref/reserved_words.h"
+
+namespace tarvo {
+
+namespace {
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool isNameChar(char c) { return isLetter(c) || (c >= '0' && c <= '9'); }
+
+bool equalsUpper(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (upperChar(text[i]) != upper[i]) return false;
+    return true;
+}
+
+// The form of an ON ... DO line by its second word.
+CallForm onForm(std::string_view second) {
+    if (equalsUpper(second, "KEY")) return CallForm::OnKey;
+    if (equalsUpper(second, "ERROR")) return CallForm::OnError;
+    if (equalsUpper(second, "ESCAPE")) return CallForm::OnEscape;
+    return CallForm::OnEvent;
+}
+
+RoutineKind routineKindOfLine(const Session& s) {
+    return s.line.FirstWord.starts_with("PROC") ? RoutineKind::Procedure : RoutineKind::Function;
+}
+
+// The upper-case copy of a name, without allocating.
+class UpperName {
+public:
+    explicit UpperName(std::string_view text) : length_(text.size() < buffer_.size() ? text.size() : buffer_.size()) {
+        for (std::size_t i = 0; i < length_; ++i) buffer_[i] = upperChar(text[i]);
+    }
+    std::string_view view() const { return {buffer_.data(), length_}; }
+
+private:
+    std::array<char, MaxTextLength> buffer_;
+    std::size_t length_;
+};
+
+uint32_t internName(CallGraphState& g, std::string_view upper) {
+    const uint32_t id = g.names.intern(upper);
+    if (id >= g.nameFlags.size()) g.nameFlags.resize(id + 1, 0);
+    return id;
+}
+
+// The calls of the current line, recorded for the current node.
+class LineCalls {
+public:
+    explicit LineCalls(Session& s) : s_(s), g_(s.callGraph) {}
+
+    void scan() {
+        const std::string_view first = s_.line.FirstWord;
+        const LineKind kind = s_.flow.LineFlags;
+        int from = 2;  // a keyword of the statement itself (IF(, RETURN() is no call
+        if (first == "DO" && kind != LineKind::DoWhile && kind != LineKind::DoCase)
+            from = doCall(2, CallForm::Do);
+        else if (first == "SET")
+            from = setCall();
+        else if (first == "ON")
+            from = onCall();
+        else if (first.starts_with('&') && isMacroStatement())
+            unresolved();
+        else if (kind == LineKind::None)
+            from = 1;
+        expressions(from);
+    }
+
+private:
+    std::string_view word(int n) const { return Word(s_, n); }
+    TokenKind kindOf(int n) const {
+        return n >= 1 && n <= s_.line.WordCount ? s_.line.WordKind[std::size_t(n)] : TokenKind::None;
+    }
+
+    void unresolved() { ++g_.nodes[std::size_t(g_.currentNode)].unresolved; }
+
+    void record(std::string_view name, CallForm form, uint8_t flags) {
+        if (name.empty()) return;
+        const UpperName upper(name);
+        const uint32_t id = internName(g_, upper.view());
+        g_.sites.push_back({uint32_t(g_.currentNode), id, s_.line.LineNumber, form, flags});
+        if (form == CallForm::Function && (flags & CallSiteQuiet) == 0) discoverFile(id);
+    }
+
+    // A function that no module read so far defines may live in its own file.
+    void discoverFile(uint32_t id) {
+        uint8_t& flags = g_.nameFlags[id];
+        if (!g_.discovering || (flags & (NameDefined | NameFileChecked)) != 0) return;
+        flags |= NameFileChecked;
+        addFunctionModule(s_, g_.names.name(id));
+    }
+
+    // DO name [WITH ...] from word first; the word after the name.
+    int doCall(int first, CallForm form) {
+        const std::string_view w = word(first);
+        const int end = doNameEnd(s_, first);
+        if (w.empty()) return end;
+        if (w == "(" || w.starts_with('&')) {
+            unresolved();
+            return end;
+        }
+        // The pieces the tokeniser split a name into (C:\LIB\PROG, MY-PROG)
+        // are joined; a name with an extension calls that file.
+        std::array<char, MaxTextLength> joined;
+        std::size_t length = 0;
+        for (int n = first; n < end; ++n)
+            for (char c : word(n))
+                if (length < joined.size()) joined[length++] = c;
+        const std::string_view name = FileNamePart(std::string_view(joined.data(), length));
+        record(name, form, name.find('.') == std::string_view::npos ? 0 : CallSiteFile);
+        return end;
+    }
+
+    int setCall() {
+        if (setFileKind(s_) == SetFile::Format && equalsUpper(word(3), "TO")) {
+            // Completed as module discovery completes it: SCREEN1 is SCREEN1.FMT.
+            std::string file = UpperCase(FileNamePart(setTargetName(s_)));
+            if (file.empty()) return 2;
+            if (file.find('.') == std::string::npos) file += ".FMT";
+            g_.nameFlags[internName(g_, file)] |= NameFormatFile;
+            record(file, CallForm::SetFormat, CallSiteFile);
+            return s_.line.WordCount + 1;
+        }
+        if (!equalsUpper(word(2), "KEY")) return 2;
+        for (int n = 3; n <= s_.line.WordCount; ++n) {
+            if (kindOf(n) == TokenKind::CommentMark) return n;
+            if (!equalsUpper(word(n), "TO")) continue;
+            const std::string_view target = word(n + 1);
+            if (target == "(" || target.starts_with('&'))
+                unresolved();
+            else if (kindOf(n + 1) == TokenKind::Identifier)
+                record(target, CallForm::SetKey, 0);
+            return n + 2;
+        }
+        return 3;
+    }
+
+    int onCall() {
+        for (int n = 3; n <= s_.line.WordCount; ++n) {
+            if (kindOf(n) == TokenKind::CommentMark) return n;
+            if (equalsUpper(word(n), "DO")) return doCall(n + 1, onForm(word(2)));
+        }
+        return 2;
+    }
+
+    // A statement made of a macro (&cCommand) runs whatever the macro holds;
+    // &cName = 1 and the like only assign.
+    bool isMacroStatement() const {
+        const TokenKind second = kindOf(2);
+        return second == TokenKind::None || second == TokenKind::Identifier || second == TokenKind::Literal;
+    }
+
+    void expressions(int from) {
+        const int count = s_.line.WordCount;
+        for (int n = from; n <= count; ++n) {
+            const TokenKind kind = kindOf(n);
+            if (kind == TokenKind::CommentMark) return;
+            if (kind == TokenKind::Literal) {
+                quoted(word(n));
+                continue;
+            }
+            if (word(n + 1) != "(") continue;
+            const std::string_view w = word(n);
+            if (w == "&") {
+                unresolved();  // &( expression )
+            } else if (kind == TokenKind::Identifier && word(n - 1) != ":") {
+                if (w.starts_with('&'))
+                    unresolved();
+                else
+                    record(w, CallForm::Function, isReservedAnyCase(s_, w) ? CallSiteQuiet : 0);
+            }
+        }
+    }
+
+    // A string or code block (the tokeniser reads {...} as one literal).
+    // Code blocks hold code; strings hold calls only in the statement forms
+    // (a command kept for a macro, "DO REPORT") or as name(.
+    void quoted(std::string_view literal) {
+        if (literal.size() < 2) return;
+        const bool code = literal.front() == '{';
+        std::string_view text = literal.substr(1);
+        const uint8_t flags = code ? 0 : CallSiteQuiet;
+        int words = 0;
+        bool firstIsOn = false, firstIsSet = false, setKey = false, afterDo = false, afterTo = false;
+        CallForm handler = CallForm::Quoted;
+        for (std::size_t i = 0; i < text.size();) {
+            const char c = text[i];
+            if ((c == '"' || c == '\'') && code) {  // a string inside a code block
+                const std::size_t close = text.find(c, i + 1);
+                i = close == std::string_view::npos ? text.size() : close + 1;
+                continue;
+            }
+            if (!isLetter(c)) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i + 1;
+            while (end < text.size() && isNameChar(text[end])) ++end;
+            const std::string_view name = text.substr(i, end - i);
+            std::size_t next = end;
+            while (next < text.size() && text[next] == ' ') ++next;
+            ++words;
+            const bool method = i > 0 && text[i - 1] == ':';  // obj:name( sends a message
+            if (next < text.size() && text[next] == '(') {
+                if (!method) record(name, code ? CallForm::Function : CallForm::Quoted, flags);
+            } else if (afterDo)
+                record(name, handler, CallSiteQuiet);
+            else if (afterTo && setKey)
+                record(name, CallForm::SetKey, CallSiteQuiet);
+            if (words == 1) {
+                firstIsOn = equalsUpper(name, "ON");
+                firstIsSet = equalsUpper(name, "SET");
+            } else if (words == 2) {
+                setKey = firstIsSet && equalsUpper(name, "KEY");
+                if (firstIsOn) handler = onForm(name);
+            }
+            afterDo = equalsUpper(name, "DO");
+            afterTo = equalsUpper(name, "TO");
+            i = end;
+        }
+    }
+
+    Session& s_;
+    CallGraphState& g_;
+};
+
+void startRoutine(Session& s) {
+    CallGraphState& g = s.callGraph;
+    const RoutineNode& module = g.nodes[std::size_t(g.currentModule)];
+    RoutineNode node;
+    node.name = s.modules.ModuleName;
+    node.kind = routineKindOfLine(s);
+    node.file = module.file;
+    node.module = module.module;
+    node.line = s.line.LineNumber;
+    const uint32_t id = internName(g, node.name);
+    g.nameFlags[id] |= NameDefined;
+    g.currentNode = int(g.nodes.size());
+    g.nodes.push_back(std::move(node));
+    g.nodeNames.push_back(id);
+}
+
+}  // namespace
+
+uint32_t NameTable::intern(std::string_view name) {
+    if (const auto found = ids_.find(name); found != ids_.end()) return found->second;
+    const uint32_t id = uint32_t(names_.size());
+    const auto inserted = ids_.emplace(std::string(name), id).first;
+    names_.push_back(&inserted->first);
+    return id;
+}
+
+void NameTable::clear() {
+    ids_.clear();
+    names_.clear();
+}
+
+bool callGraphWanted(const Session& s) {
+    const RunExtensions& e = s.run.extensions;
+    return !e.callGraphFile.empty() || !e.htmlDirectory.empty() || !e.diagnostics.empty();
+}
+
+void startCallRecording(Session& s) {
+    CallGraphState& g = s.callGraph;
+    g = CallGraphState{};
+    g.discovering = options().modules && readsNewerDialect(s);
+    g.recording = callGraphWanted(s) || g.discovering;
+}
+
+void noteModuleStart(Session& s) {
+    CallGraphState& g = s.callGraph;
+    if (!g.recording) return;
+    const ModuleState& m = s.modules;
+    RoutineNode node;
+    node.file = std::string(m.currentEntry());
+    node.name = UpperCase(FileNamePart(node.file));
+    node.module = m.ModuleIndex;
+    const uint32_t file = internName(g, node.name);
+    if (std::size_t(m.ModuleIndex) >= g.formatModules.size()) g.formatModules.resize(std::size_t(m.ModuleIndex) + 1);
+    g.formatModules[std::size_t(m.ModuleIndex)] = (g.nameFlags[file] & NameFormatFile) != 0;
+    g.currentNode = g.currentModule = int(g.nodes.size());
+    g.nodes.push_back(std::move(node));
+    g.nodeNames.push_back(file);
+}
+
+void noteLineCalls(Session& s) {
+    CallGraphState& g = s.callGraph;
+    if (!g.recording || g.currentNode < 0) return;
+    const LineKind kind = s.flow.LineFlags;
+    if (kind == LineKind::Comment || kind == LineKind::InText) return;
+    if (kind == LineKind::Procedure) {
+        startRoutine(s);
+        return;
+    }
+    if (g.currentNode == g.currentModule) g.nodes[std::size_t(g.currentNode)].topLevelCode = true;
+    LineCalls(s).scan();
+}
+
+}  // namespace tarvo
