@@ -79,12 +79,16 @@ private:
     int lines_ = 0;
 };
 
+std::string count(std::size_t n, std::string_view thing) {
+    return std::to_string(n) + " " + std::string(thing) + (n == 1 ? "" : "s");
+}
+
 void externalCalls(const CallGraph& graph, std::string& out) {
     if (graph.externals.empty()) return;
     int calls = 0;
     for (const ExternalCall& e : graph.externals) calls += e.count;
-    out += "\nExternal calls: " + std::to_string(graph.externals.size()) + " names, " + std::to_string(calls) +
-           " calls\n";
+    out += "\nExternal calls: " + count(graph.externals.size(), "name") + ", " + count(std::size_t(calls), "call") +
+           "\n";
     for (const ExternalCall& e : graph.externals) {
         out += "    " + e.name + " " + std::to_string(e.count) + " from ";
         for (std::size_t i = 0; i < e.callers.size(); ++i)

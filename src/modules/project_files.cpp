@@ -28,11 +28,15 @@ std::string_view extensionOf(std::string_view name) {
 
 bool equalsUpper(std::string_view text, std::string_view upper) { return UpperCase(text) == upper; }
 
-// The words of a line between separators; text from a comment mark on is dropped.
-std::vector<std::string_view> wordsOf(std::string_view line, std::string_view separators,
-                                      std::initializer_list<std::string_view> commentMarks) {
+// The line up to its first comment mark.
+std::string_view withoutComment(std::string_view line, std::initializer_list<std::string_view> commentMarks) {
     for (std::string_view mark : commentMarks)
         if (const std::size_t at = line.find(mark); at != std::string_view::npos) line = line.substr(0, at);
+    return line;
+}
+
+// The words of a line between blanks and separators.
+std::vector<std::string_view> wordsOf(std::string_view line, std::string_view separators) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -100,7 +104,7 @@ bool endsWithComma(std::string_view line) {
 
 void compileList(std::string_view text, std::vector<ProjectEntry>& out) {
     eachLine(text, [&](std::string_view line) {
-        const std::vector<std::string_view> words = wordsOf(line, "", {});
+        const std::vector<std::string_view> words = wordsOf(line, "");
         if (words.empty() || words.front().starts_with('/') || words.front().starts_with('-')) return;
         out.push_back({std::string(words.front()), ProjectEntry::Role::Source});
     });
@@ -109,14 +113,16 @@ void compileList(std::string_view text, std::vector<ProjectEntry>& out) {
 void linkScript(std::string_view text, std::vector<ProjectEntry>& out) {
     LinkFiles files;
     eachLine(text, [&](std::string_view line) {
-        files.line(wordsOf(line, ",", {"#"}), endsWithComma(line), out);
+        line = withoutComment(line, {"#"});
+        files.line(wordsOf(line, ","), endsWithComma(line), out);
     });
 }
 
 void makeFile(std::string_view text, std::vector<ProjectEntry>& out) {
     LinkFiles files;
     eachLine(text, [&](std::string_view line) {
-        const std::vector<std::string_view> words = wordsOf(line, ",:()=", {"//", "#"});
+        line = withoutComment(line, {"//", "#"});
+        const std::vector<std::string_view> words = wordsOf(line, ",:()=");
         for (std::string_view w : words)
             if (equalsUpper(extensionOf(w), "PRG") && FileNamePart(w).size() > 4)
                 out.push_back({std::string(w), ProjectEntry::Role::Source});
@@ -126,7 +132,7 @@ void makeFile(std::string_view text, std::vector<ProjectEntry>& out) {
 
 void hbmk(std::string_view text, std::vector<ProjectEntry>& out) {
     eachLine(text, [&](std::string_view line) {
-        for (std::string_view w : wordsOf(line, "\"", {"#"})) {
+        for (std::string_view w : wordsOf(withoutComment(line, {"#"}), "\"")) {
             if (w.starts_with('{')) w.remove_prefix(std::min(w.size(), w.find('}') + 1));  // a platform filter
             if (w.empty() || w.starts_with('-') || w.find('$') != std::string_view::npos) continue;
             if (w.starts_with('@')) {

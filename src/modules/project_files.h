@@ -30,6 +30,7 @@ struct ProjectEntry {
     };
     std::string name;  // as written, directory included
     Role role = Role::Source;
+    bool operator==(const ProjectEntry&) const = default;
 };
 
 // The entries of a project file's text, in order.

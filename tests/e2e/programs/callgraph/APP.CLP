@@ -1,0 +1,4 @@
+main
+library
+report
+extra

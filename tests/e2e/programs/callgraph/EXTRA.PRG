@@ -1,0 +1,5 @@
+* Listed by the project file only
+? "extra"
+RETURN
+PROCEDURE Unused
+RETURN
