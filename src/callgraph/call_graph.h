@@ -31,7 +31,8 @@
 
 namespace tarvo {
 
-enum class RoutineKind : uint8_t {
+// What a node stands for: a module's own code, or a routine of one kind.
+enum class NodeKind : uint8_t {
     Module,  // a module's top-level code
     Procedure,
     Function,
@@ -65,7 +66,7 @@ constexpr bool isHandlerForm(CallForm form) {
 
 struct RoutineNode {
     std::string name;   // upper case; a module node's is the file-name part (MAIN.PRG)
-    RoutineKind kind = RoutineKind::Module;
+    NodeKind kind = NodeKind::Module;
     std::string file;   // the module as the run read it (its ModuleTable entry)
     int module = 0;     // that entry's number (1-based)
     int line = 1;       // the routine start's line; 1 for a module node
@@ -110,7 +111,7 @@ struct CallGraph {
 
 // "module", "procedure", "function", "static procedure", "static function",
 // "init procedure", "exit procedure", "method".
-const char* routineKindName(RoutineKind kind);
+const char* nodeKindName(NodeKind kind);
 // "do", "function", "set key", "on key", "on error", "on escape", "on event",
 // "set format", "quoted".
 const char* callFormName(CallForm form);

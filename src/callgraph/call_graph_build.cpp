@@ -12,7 +12,7 @@ namespace tarvo {
 
 namespace {
 
-bool isStatic(RoutineKind kind) { return kind == RoutineKind::StaticFunction || kind == RoutineKind::StaticProcedure; }
+bool isStatic(NodeKind kind) { return kind == NodeKind::StaticFunction || kind == NodeKind::StaticProcedure; }
 
 // The nodes each name can reach, by name number.
 class Directory {
@@ -23,7 +23,7 @@ public:
         modulesByBase_.resize(g.names.size());
         for (std::size_t n = 0; n < g.nodes.size(); ++n) {
             const RoutineNode& node = g.nodes[n];
-            if (node.kind != RoutineKind::Module) {
+            if (node.kind != NodeKind::Module) {
                 routines_[g.nodeNames[n]].push_back(int(n));
                 continue;
             }
@@ -155,13 +155,13 @@ void buildCallGraph(CallGraphState& g) {
     for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
         RoutineNode& node = graph.nodes[n];
         node.entryPoint = int(n) == graph.mainNode || handlerTarget[n] ||
-                          node.kind == RoutineKind::InitProcedure || node.kind == RoutineKind::ExitProcedure;
+                          node.kind == NodeKind::InitProcedure || node.kind == NodeKind::ExitProcedure;
         graph.unresolvedCalls += node.unresolved;
     }
     markReached(graph);
     for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
         const RoutineNode& node = graph.nodes[n];
-        if (!node.reached && (node.kind != RoutineKind::Module || node.topLevelCode))
+        if (!node.reached && (node.kind != NodeKind::Module || node.topLevelCode))
             graph.neverCalled.push_back(int(n));
     }
     g.sites = {};
@@ -178,20 +178,20 @@ std::pair<std::size_t, std::size_t> CallGraph::edgesFrom(int caller) const {
 
 std::string CallGraph::displayName(int node) const {
     const RoutineNode& n = nodes[std::size_t(node)];
-    if (n.kind == RoutineKind::Module) return n.name;
+    if (n.kind == NodeKind::Module) return n.name;
     return n.name + "(" + UpperCase(FileNamePart(n.file)) + ")";
 }
 
-const char* routineKindName(RoutineKind kind) {
+const char* nodeKindName(NodeKind kind) {
     switch (kind) {
-    case RoutineKind::Module: return "module";
-    case RoutineKind::Procedure: return "procedure";
-    case RoutineKind::Function: return "function";
-    case RoutineKind::StaticProcedure: return "static procedure";
-    case RoutineKind::StaticFunction: return "static function";
-    case RoutineKind::InitProcedure: return "init procedure";
-    case RoutineKind::ExitProcedure: return "exit procedure";
-    case RoutineKind::Method: return "method";
+    case NodeKind::Module: return "module";
+    case NodeKind::Procedure: return "procedure";
+    case NodeKind::Function: return "function";
+    case NodeKind::StaticProcedure: return "static procedure";
+    case NodeKind::StaticFunction: return "static function";
+    case NodeKind::InitProcedure: return "init procedure";
+    case NodeKind::ExitProcedure: return "exit procedure";
+    case NodeKind::Method: return "method";
     }
     return "";
 }

@@ -40,8 +40,8 @@ CallForm onForm(std::string_view second) {
     return CallForm::OnEvent;
 }
 
-RoutineKind routineKindOfLine(const Session& s) {
-    return s.line.FirstWord.starts_with("PROC") ? RoutineKind::Procedure : RoutineKind::Function;
+NodeKind routineKindOfLine(const Session& s) {
+    return s.line.FirstWord.starts_with("PROC") ? NodeKind::Procedure : NodeKind::Function;
 }
 
 // The upper-case copy of a name, without allocating.

@@ -33,7 +33,7 @@ std::string nodeId(int node) { return "n" + std::to_string(node); }
 
 bool drawn(const CallGraph& graph, const std::vector<bool>& called, int node) {
     const RoutineNode& n = graph.nodes[std::size_t(node)];
-    return n.kind != RoutineKind::Module || n.topLevelCode || called[std::size_t(node)];
+    return n.kind != NodeKind::Module || n.topLevelCode || called[std::size_t(node)];
 }
 
 std::string nodeAttributes(const CallGraph& graph, int node, const std::function<std::string(int)>& nodeUrl) {
@@ -42,8 +42,8 @@ std::string nodeAttributes(const CallGraph& graph, int node, const std::function
     if (n.unresolved != 0) label += "\n" + std::to_string(n.unresolved) + " unresolved";
     std::string a = "label=" + quoted(label);
     a += ", tooltip=" + quoted(graph.displayName(node) + " " + n.file + ":" + std::to_string(n.line));
-    a += n.kind == RoutineKind::Module ? ", shape=box" : ", shape=ellipse";
-    if (n.kind == RoutineKind::StaticFunction || n.kind == RoutineKind::StaticProcedure) a += ", style=dashed";
+    a += n.kind == NodeKind::Module ? ", shape=box" : ", shape=ellipse";
+    if (n.kind == NodeKind::StaticFunction || n.kind == NodeKind::StaticProcedure) a += ", style=dashed";
     if (n.entryPoint) a += ", peripheries=2";
     if (!n.reached) a += ", color=gray50, fontcolor=gray50";
     if (nodeUrl) {
@@ -81,7 +81,7 @@ std::string callGraphDot(const CallGraph& graph, const std::function<std::string
     for (std::size_t first = 0; first < graph.nodes.size();) {
         // A module's node and the routines that follow it.
         std::size_t last = first + 1;
-        while (last < graph.nodes.size() && graph.nodes[last].kind != RoutineKind::Module) ++last;
+        while (last < graph.nodes.size() && graph.nodes[last].kind != NodeKind::Module) ++last;
         out += "    subgraph cluster_" + std::to_string(graph.nodes[first].module) + " {\n";
         out += "        label=" + quoted(graph.nodes[first].file) + ";\n";
         for (std::size_t n = first; n < last; ++n)

@@ -63,7 +63,7 @@ std::string callGraphJson(const CallGraph& graph) {
         const RoutineNode& node = graph.nodes[n];
         out += "{\"id\": " + std::to_string(n) + ", \"name\": " + string(node.name) +
                ", \"display\": " + string(graph.displayName(int(n))) + ", \"kind\": " +
-               string(routineKindName(node.kind)) + ", \"file\": " + string(node.file) +
+               string(nodeKindName(node.kind)) + ", \"file\": " + string(node.file) +
                ", \"line\": " + std::to_string(node.line) + ", \"module\": " + std::to_string(node.module) +
                ", \"topLevelCode\": " + boolean(node.topLevelCode) + ", \"entryPoint\": " +
                boolean(node.entryPoint) + ", \"reached\": " + boolean(node.reached) +

@@ -25,7 +25,7 @@ public:
         if (std::size_t(number) >= g.formatModules.size()) g.formatModules.resize(std::size_t(number) + 1);
         return add(std::move(node));
     }
-    int routine(std::string_view name, RoutineKind kind, int line) {
+    int routine(std::string_view name, NodeKind kind, int line) {
         RoutineNode node;
         node.name = std::string(name);
         node.kind = kind;
@@ -68,13 +68,13 @@ TEST(CallResolution, OwnModuleFirstThenTheProgramThenAModule) {
     r.call(main, "SHOW");
     r.call(main, "TOOLS");
     const int lib = r.module("LIB.PRG", 2, false);
-    r.routine("SHOW", RoutineKind::Procedure, 1);
-    const int helper = r.routine("HELPER", RoutineKind::StaticFunction, 5);
+    r.routine("SHOW", NodeKind::Procedure, 1);
+    const int helper = r.routine("HELPER", NodeKind::StaticFunction, 5);
     r.call(helper, "SHOW");
     r.module("TOOLS.PRG", 3);
     const int other = r.module("OTHER.PRG", 4);
     r.call(other, "HELPER");  // static in LIB.PRG: not visible here
-    const int own = r.routine("SHOW", RoutineKind::Function, 3);
+    const int own = r.routine("SHOW", NodeKind::Function, 3);
     r.call(own, "SHOW");
     const CallGraph& g = r.build();
     EXPECT_EQ(r.edges(), (std::vector<std::string>{"MAIN.PRG>SHOW(LIB.PRG)", "MAIN.PRG>TOOLS.PRG",
@@ -105,13 +105,13 @@ TEST(CallResolution, EntryPointsReachWhatTheyCall) {
     const int main = r.module("MAIN.PRG", 1);
     r.call(main, "FORM.FMT", CallForm::SetFormat, CallSiteFile);
     r.module("LIB.PRG", 2, false);
-    const int init = r.routine("STARTUP", RoutineKind::InitProcedure, 1);
-    const int fromInit = r.routine("SETTINGS", RoutineKind::Procedure, 4);
+    const int init = r.routine("STARTUP", NodeKind::InitProcedure, 1);
+    const int fromInit = r.routine("SETTINGS", NodeKind::Procedure, 4);
     r.call(init, "SETTINGS");
-    const int orphan = r.routine("ORPHAN", RoutineKind::Procedure, 8);
+    const int orphan = r.routine("ORPHAN", NodeKind::Procedure, 8);
     r.call(orphan, "HOTKEY", CallForm::OnKey);
-    const int hotkey = r.routine("HOTKEY", RoutineKind::Procedure, 12);
-    const int valid = r.routine("VALID", RoutineKind::Function, 14);
+    const int hotkey = r.routine("HOTKEY", NodeKind::Procedure, 12);
+    const int valid = r.routine("VALID", NodeKind::Function, 14);
     const int format = r.module("FORM.FMT", 3);
     r.g.formatModules[3] = true;
     r.call(format, "VALID");
