@@ -1,8 +1,10 @@
 // The call graph laid out by the Graphviz library (libgvc, the library of
 // the dot program): the Graphviz text is read, laid out with the dot layout
 // and rendered as SVG in memory. The library's messages are kept from the
-// terminal and given back as the reason of a failure.
+// terminal; its errors are given back as the reason of a failure.
+#include <fcntl.h>
 #include <gvc.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -18,6 +20,30 @@ int collectMessage(char* message) {
     if (collectedMessages != nullptr) *collectedMessages += message;
     return 0;
 }
+
+// The path router of the library writes its complaints about edges it
+// routes badly straight to standard error, where they would cross the
+// screen: standard error goes to the null device while the library works.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
 
 struct ContextDeleter {
     void operator()(GVC_t* context) const { gvFreeContext(context); }
@@ -35,6 +61,7 @@ bool layOutSvg(std::string_view dot, std::string& svg, std::string& why) {
     const std::string text(dot);
     bool done = false;
     {
+        const QuietStandardError quiet;
         const std::unique_ptr<GVC_t, ContextDeleter> context(gvContext());
         const std::unique_ptr<Agraph_t, GraphDeleter> graph(context ? agmemread(text.c_str()) : nullptr);
         if (graph && gvLayout(context.get(), graph.get(), "dot") == 0) {

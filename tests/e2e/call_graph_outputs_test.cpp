@@ -27,7 +27,9 @@ std::set<std::string> matches(const std::string& text, const std::string& patter
 TEST(CallGraphSvg, DrawsEveryNodeAndEdge) {
     FixtureRun dir("call_graph_dot");
     ASSERT_EQ(dir.run({"--dialect=clipper", "--call-graph=GRAPH.DOT", "MAIN.PRG", "ME"}).exitCode, 0);
-    ASSERT_EQ(dir.run({"--dialect=clipper", "--call-graph=graph.svg", "MAIN.PRG", "ME"}).exitCode, 0);
+    const RunResult drawn = dir.run({"--dialect=clipper", "--call-graph=graph.svg", "MAIN.PRG", "ME"});
+    ASSERT_EQ(drawn.exitCode, 0);
+    EXPECT_EQ(drawn.err, "") << "the library keeps quiet";
     const std::string dot = dir.read("GRAPH.DOT");
     const std::string svg = dir.read("graph.svg");
     ASSERT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 200);
