@@ -142,7 +142,7 @@ void buildCallGraph(CallGraphState& g) {
             const std::size_t module = std::size_t(g.nodes[site.caller].module);
             const bool fromFormat = module < g.formatModules.size() && g.formatModules[module];
             if (isHandlerForm(site.form) || fromFormat) handlerTarget[std::size_t(callee)] = true;
-        } else if ((site.flags & CallSiteQuiet) == 0) {
+        } else if ((site.flags & CallSiteQuiet) == 0 && (g.nameFlags[site.name] & NameArray) == 0) {
             addExternal(graph, externalOf, site, g.names.name(site.name));
         }
     }

@@ -52,6 +52,7 @@ constexpr uint8_t CallSiteFile = 2;
 constexpr uint8_t NameDefined = 1;      // a routine of this name was met
 constexpr uint8_t NameFileChecked = 2;  // its function file was looked for
 constexpr uint8_t NameFormatFile = 4;   // a SET FORMAT TO names this file
+constexpr uint8_t NameArray = 8;        // DIMENSION or DECLARE names an array of it: name( indexes
 
 struct CallGraphState {
     bool recording = false;    // this run records routines and calls

@@ -80,6 +80,8 @@ public:
             from = onCall();
         else if (first.starts_with('&') && isMacroStatement())
             unresolved();
+        else if (isArrayDeclaration(first))
+            from = arrays();
         else if (kind == LineKind::None)
             from = 1;
         expressions(from);
@@ -119,10 +121,11 @@ private:
             return end;
         }
         // The pieces the tokeniser split a name into (C:\LIB\PROG, MY-PROG)
-        // are joined; a name with an extension calls that file.
+        // are joined; a name with an extension calls that file. FoxPro's
+        // DO name IN file names the routine before IN.
         std::array<char, MaxTextLength> joined;
         std::size_t length = 0;
-        for (int n = first; n < end; ++n)
+        for (int n = first; n < end && !(n > first && equalsUpper(word(n), "IN")); ++n)
             for (char c : word(n))
                 if (length < joined.size()) joined[length++] = c;
         const std::string_view name = FileNamePart(std::string_view(joined.data(), length));
@@ -158,6 +161,27 @@ private:
         for (int n = 3; n <= s_.line.WordCount; ++n) {
             if (kindOf(n) == TokenKind::CommentMark) return n;
             if (equalsUpper(word(n), "DO")) return doCall(n + 1, onForm(word(2)));
+        }
+        return 2;
+    }
+
+    // DIMENSION and DECLARE name arrays, which FoxPro indexes with ( ).
+    static bool isArrayDeclaration(std::string_view first) {
+        return first.size() >= 4 && (std::string_view("DIMENSION").starts_with(first) ||
+                                     std::string_view("DECLARE").starts_with(first));
+    }
+    // The names declared; calls in their sizes are read as calls.
+    int arrays() {
+        int depth = 0;
+        for (int n = 2; n < s_.line.WordCount; ++n) {
+            const std::string_view w = word(n);
+            if (w == "(") ++depth;
+            if (w == ")") --depth;
+            if (depth == 0 && kindOf(n) == TokenKind::Identifier && word(n + 1) == "(") {
+                g_.nameFlags[internName(g_, UpperName(w).view())] |= NameArray;
+                ++n;  // past its "(", which opens the sizes
+                ++depth;
+            }
         }
         return 2;
     }

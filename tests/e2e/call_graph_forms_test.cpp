@@ -30,7 +30,10 @@ const FormCase FormCases[] = {
     {"ProseInAStringIsNoCall", "c = \"Do not forget\"\r\n", "", ""},
     {"MethodSendIsNoCall", "o:Twice(1)\r\n", "", ""},
     {"CommentIsNoCall", "y = 1 && Twice(3)\r\n", "", ""},
+    {"DoInFile", "DO Pick IN Lib\r\n", "    2     PICK(LIB.PRG) <LIB.PRG:4>\n", ""},
     {"ExternalFunction", "? UPPER(c)\r\n", "", "    UPPER 1 from MAIN.PRG\n"},
+    {"ArrayIndexIsNoExternalCall", "DIMENSION aList(LEN(c))\r\nx = aList(1)\r\n", "",
+     "External calls: 1 name, 1 call\n    LEN 1 from MAIN.PRG\n"},
     {"Macros", "&cmd\r\nDO (cName)\r\nz = &fn(1)\r\n", "", "    MAIN.PRG <MAIN.PRG:1> 3\n"},
 };
 
