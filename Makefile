@@ -1,11 +1,17 @@
-# Set-up commands: `make demo` and `make test`.
+# Set-up commands: `make demo` and `make test`. Both first install the Debian
+# packages that the machine lacks (tools/setup/install-prerequisites.sh).
 JOBS ?= $(shell nproc)
+# Where `make install` puts tarvo; DESTDIR, when given, is put in front of it.
+PREFIX ?= /usr/local
 
-.PHONY: all build test test-plain test-sanitize demo bench fuzz clean
+.PHONY: all prerequisites build test test-plain test-sanitize demo install package bench fuzz clean
 
 all: build
 
-build:
+prerequisites:
+	tools/setup/install-prerequisites.sh
+
+build: prerequisites
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build -j $(JOBS)
 
@@ -15,10 +21,18 @@ test: test-plain test-sanitize
 test-plain: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 
-test-sanitize:
+test-sanitize: prerequisites
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=ON >/dev/null
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+
+# The programs, man pages, README and examples under PREFIX (cmake --install).
+install: build
+	cmake --install build --prefix "$(PREFIX)"
+
+# The Debian package build/tarvo_VERSION_ARCH.deb (CPack).
+package: build
+	cd build && cpack -G DEB
 
 bench:
 	tools/bench/run.sh
