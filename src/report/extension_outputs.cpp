@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "platform/program.h"
 #include "report/report_hub.h"
 #include "run/session.h"
 
@@ -16,7 +17,15 @@ constexpr int ExitNotFound = 11;
 constexpr int ExitFindings = 1;
 constexpr int ExitUsageOrFile = 2;
 
+void writeFaultLine() {
+    const FaultRecord& fault = faultRecord();
+    if (fault.errorNumber != 0)
+        std::fprintf(stderr, "tarvo: Tarvo v3.0 error %d at %d:%d\n", fault.errorNumber, fault.segment, fault.offset);
+}
+
 }  // namespace
+
+void reportFaultsOnStandardError() { installEndHandler(writeFaultLine); }
 
 void startExtensionOutputs(Session& s) {
     const RunExtensions& e = s.run.extensions;

@@ -16,6 +16,10 @@ void startExtensionOutputs(Session& s);
 // After the pass and the global cross-reference: completes the outputs.
 void finishExtensionOutputs(Session& s);
 
+// With --diagnostics no one sees the screen: a fault report is also written,
+// in one line, to standard error when the program ends on a fault.
+void reportFaultsOnStandardError();
+
 // The exit status of a --diagnostics run that ended with runExitCode: 2 for
 // an input file not found (named on standard error) or output that could not
 // be written; else 1 with errors (or warnings, with --fail-on=warning), 0

@@ -1,6 +1,8 @@
 // Graph pictures through Graphviz (see module_graph.h). The graph is handed
-// over as DOT text; large graphs get a cheaper layout search, so that a
-// program of hundreds of modules is still drawn in moments.
+// over as DOT text. dot draws the clearest pictures but its time grows
+// steeply with the edges (minutes for a few hundred modules calling each
+// other), so a larger graph is laid out by sfdp, the force-directed engine
+// for large graphs, in about a second.
 #include "report/module_graph.h"
 
 #include <graphviz/cgraph.h>
@@ -14,7 +16,7 @@ namespace tarvo {
 
 namespace {
 
-constexpr std::size_t LargeGraphEdges = 400;
+constexpr std::size_t DotEdgeLimit = 150;
 
 void appendDotString(std::string& out, std::string_view bytes) {
     std::string text;
@@ -37,9 +39,11 @@ std::string_view nodeStyle(GraphNode::Kind kind) {
     return "style=\"rounded,filled\", fillcolor=\"#e4ecf8\"";
 }
 
+bool largeGraph(std::span<const std::pair<int, int>> edges) { return edges.size() > DotEdgeLimit; }
+
 std::string dotText(std::span<const GraphNode> nodes, std::span<const std::pair<int, int>> edges) {
     std::string dot = "digraph modules {\n graph [rankdir=LR, bgcolor=transparent";
-    if (edges.size() > LargeGraphEdges) dot += ", nslimit=2, mclimit=0.5, searchsize=20";
+    if (largeGraph(edges)) dot += ", overlap=prism, splines=false";
     dot += "];\n node [shape=box, fontname=\"DejaVu Sans\", fontsize=10, height=0.3];\n"
            " edge [color=\"#607080\", arrowsize=0.6];\n";
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -61,12 +65,21 @@ std::string dotText(std::span<const GraphNode> nodes, std::span<const std::pair<
 
 }  // namespace
 
+#if defined(TARVO_SANITIZE)
+// Graphviz and the font configuration it asks keep caches for the life of
+// the program; the leak checker is not to report them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgvc.so\nleak:libcgraph.so\nleak:libgvplugin\nleak:libfontconfig.so\nleak:libpango\n"
+           "leak:libcairo.so\nleak:libexpat.so\n";
+}
+#endif
+
 std::string graphSvg(std::span<const GraphNode> nodes, std::span<const std::pair<int, int>> edges) {
     const std::unique_ptr<GVC_t, int (*)(GVC_t*)> context(gvContext(), gvFreeContext);
     if (!context) return {};
     const std::string dot = dotText(nodes, edges);
     const std::unique_ptr<Agraph_t, int (*)(Agraph_t*)> graph(agmemread(dot.c_str()), agclose);
-    if (!graph || gvLayout(context.get(), graph.get(), "dot") != 0) return {};
+    if (!graph || gvLayout(context.get(), graph.get(), largeGraph(edges) ? "sfdp" : "dot") != 0) return {};
     char* data = nullptr;
     unsigned int length = 0;
     const int rendered = gvRenderData(context.get(), graph.get(), "svg", &data, &length);

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     const std::unique_ptr<Keyboard> keyboard = makeKeyboard(kind, *screen);
     Session s(*screen, *keyboard);
     s.run.extensions = extensions;
+    if (diagnostics) reportFaultsOnStandardError();
     int exitCode = startProgram(s, parameters);
     if (diagnostics) exitCode = diagnosticsExitStatus(s, exitCode, parameters[0]);
     // A command-line listing that could not be written to standard output (a

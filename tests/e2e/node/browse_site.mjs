@@ -64,7 +64,12 @@ function once(method, sessionId) {
 
 const consoleErrors = [];
 const report = { pages: {}, links: 0, broken: [] };
-const timer = setTimeout(() => { console.error('browser timed out\n' + browserLog); process.exit(3); }, 90000);
+const timer = setTimeout(() => {
+  console.error('browser timed out\n' + browserLog);
+  browser.kill('SIGKILL');
+  rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  process.exit(3);
+}, 90000);
 try {
   const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
