@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdio>
-#include <map>
 #include <set>
 #include <span>
 #include <string>

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "engine/text_routines.h"
 #include "platform/host_files.h"
 #include "run/session.h"
 
