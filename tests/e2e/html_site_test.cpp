@@ -5,8 +5,7 @@
 // screenshot of each page.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sstream>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -57,6 +56,18 @@ TEST(HtmlSite, SourceTextIsEscapedAndDecoded) {
     EXPECT_TRUE(contains(page, "? &quot;&lt;b&gt;&amp;amp;&lt;/b&gt;&quot; + &#39;\xE2\x96\x91\xE2\x95\x94&#39;"))
         << page;
     EXPECT_TRUE(contains(dir.read("out/site/index.html"), "No findings."));
+}
+
+TEST(HtmlSite, ADirectoryThatCannotBeMadeEndsTheRunWithItsError) {
+    FixtureRun dir;
+    dir.write("T.PRG", "x = 1\n");
+    const RunResult listing = dir.run({"--html=T.PRG/site", "T.PRG", "S"});
+    EXPECT_EQ(listing.exitCode, ENOTDIR);
+    EXPECT_TRUE(contains(listing.out, "Tarvo v3.0 error 20 at"));
+    const RunResult diagnostics = dir.run({"--diagnostics=gnu", "--html=T.PRG/site", "T.PRG"});
+    EXPECT_EQ(diagnostics.exitCode, ENOTDIR);
+    EXPECT_TRUE(contains(diagnostics.err, "Tarvo v3.0 error 20 at")) << diagnostics.err;
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"T.PRG"});
 }
 
 TEST(HtmlSite, OpenedInHeadlessChromium) {
