@@ -4,19 +4,25 @@ JOBS ?= $(shell nproc)
 # Where `make install` puts tarvo; DESTDIR, when given, is put in front of it.
 PREFIX ?= /usr/local
 
-.PHONY: all prerequisites build test test-plain test-sanitize demo install package bench fuzz clean
+.PHONY: all prerequisites test-tools build test test-plain test-sanitize demo install package bench fuzz clean
 
 all: build
 
 prerequisites:
 	tools/setup/install-prerequisites.sh
 
+# The tests' JavaScript tools (SARIF schema check, browser driver), exactly
+# as tests/e2e/node/package-lock.json pins them.
+test-tools: prerequisites
+	npm ci --prefix tests/e2e/node --no-audit --no-fund --ignore-scripts >/dev/null
+
 build: prerequisites
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build -j $(JOBS)
 
 # Every test, once in a plain build and once under AddressSanitizer + UBSan.
-test: test-plain test-sanitize
+test: test-tools
+	$(MAKE) test-plain test-sanitize
 
 test-plain: build
 	cd build && ctest --output-on-failure -j $(JOBS)
