@@ -12,6 +12,7 @@
 
 #include "callgraph/call_graph_state.h"
 #include "config/settings.h"
+#include "engine/pass_observer.h"
 #include "engine/text_routines.h"
 #include "engine/tokens.h"
 #include "modules/discovery.h"
@@ -283,6 +284,42 @@ void startRoutine(Session& s) {
     g.nodeNames.push_back(id);
 }
 
+// The pass's observer: a module's node as it starts, and every classified
+// line, listed or not.
+class CallRecorder final : public PassObserver {
+public:
+    void moduleStarted(Session& s) override {
+        CallGraphState& g = s.callGraph;
+        const ModuleState& m = s.modules;
+        RoutineNode node;
+        node.file = std::string(m.currentEntry());
+        node.name = UpperCase(FileNamePart(node.file));
+        node.module = m.ModuleIndex;
+        const uint32_t file = internName(g, node.name);
+        const std::size_t module = std::size_t(m.ModuleIndex);
+        if (module >= g.formatModules.size()) g.formatModules.resize(module + 1);
+        g.formatModules[module] = (g.nameFlags[file] & NameFormatFile) != 0;
+        g.currentNode = g.currentModule = int(g.nodes.size());
+        g.nodes.push_back(std::move(node));
+        g.nodeNames.push_back(file);
+    }
+
+    void lineClassified(Session& s) override {
+        CallGraphState& g = s.callGraph;
+        if (g.currentNode < 0) return;
+        const LineKind kind = s.flow.LineFlags;
+        if (kind == LineKind::Comment || kind == LineKind::InText) return;
+        if (kind == LineKind::Procedure) {
+            startRoutine(s);
+            return;
+        }
+        if (g.currentNode == g.currentModule) g.nodes[std::size_t(g.currentNode)].topLevelCode = true;
+        LineCalls(s).scan();
+    }
+};
+
+CallRecorder recorder;
+
 }  // namespace
 
 uint32_t NameTable::intern(std::string_view name) {
@@ -308,35 +345,8 @@ void startCallRecording(Session& s) {
     g = CallGraphState{};
     g.discovering = options().modules && readsNewerDialect(s);
     g.recording = callGraphWanted(s) || g.discovering;
-}
-
-void noteModuleStart(Session& s) {
-    CallGraphState& g = s.callGraph;
-    if (!g.recording) return;
-    const ModuleState& m = s.modules;
-    RoutineNode node;
-    node.file = std::string(m.currentEntry());
-    node.name = UpperCase(FileNamePart(node.file));
-    node.module = m.ModuleIndex;
-    const uint32_t file = internName(g, node.name);
-    if (std::size_t(m.ModuleIndex) >= g.formatModules.size()) g.formatModules.resize(std::size_t(m.ModuleIndex) + 1);
-    g.formatModules[std::size_t(m.ModuleIndex)] = (g.nameFlags[file] & NameFormatFile) != 0;
-    g.currentNode = g.currentModule = int(g.nodes.size());
-    g.nodes.push_back(std::move(node));
-    g.nodeNames.push_back(file);
-}
-
-void noteLineCalls(Session& s) {
-    CallGraphState& g = s.callGraph;
-    if (!g.recording || g.currentNode < 0) return;
-    const LineKind kind = s.flow.LineFlags;
-    if (kind == LineKind::Comment || kind == LineKind::InText) return;
-    if (kind == LineKind::Procedure) {
-        startRoutine(s);
-        return;
-    }
-    if (g.currentNode == g.currentModule) g.nodes[std::size_t(g.currentNode)].topLevelCode = true;
-    LineCalls(s).scan();
+    s.observers.remove(recorder);
+    if (g.recording) s.observers.add(recorder);
 }
 
 }  // namespace tarvo

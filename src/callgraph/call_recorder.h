@@ -1,5 +1,6 @@
-// Recording the routines and calls of a run while the module pass reads it.
-// Each module read gets a node for its own top-level code; each routine
+// Recording the routines and calls of a run while the module pass reads it,
+// as an observer of the pass. Each module read gets a node for its own
+// top-level code; each routine
 // start the classifier reports (a line of kind Procedure, named by the
 // section name it sets) begins a node of its own; the calls of every other
 // line are recorded for the node the line stands in. Names are resolved
@@ -16,12 +17,8 @@ struct Session;
 
 // An output of the run needs the graph: --call-graph, --html or --diagnostics.
 bool callGraphWanted(const Session& s);
-// At the start of every run: forgets the last run's graph, and records when
-// the graph is wanted or function calls may bring in modules.
+// At the start of every run: forgets the last run's graph, and watches the
+// pass when the graph is wanted or function calls may bring in modules.
 void startCallRecording(Session& s);
-// A module found, about to be read: its own node.
-void noteModuleStart(Session& s);
-// The current line, classified: a routine start, or the calls it makes.
-void noteLineCalls(Session& s);
 
 }  // namespace tarvo

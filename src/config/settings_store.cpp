@@ -31,7 +31,27 @@ struct ByteRange {
     size_t from, to;
 };
 
-SaveResult failure(int error, std::string message) { return {false, error, std::move(message)}; }
+SaveResult failure(int error, std::string message) { return {false, error, std::move(message), {}, {}}; }
+
+// ~/bin: Debian's default login profile puts it on the PATH, before the
+// system's directories, when it exists; `install -D` creates it.
+constexpr std::string_view UserBin = "~/bin";
+
+std::string realDirectory(const std::string& path) {
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? std::string(real) : std::string();
+}
+
+// The refusal of a program file (real path target, in directory dir) that the
+// user may not write, with the way to a copy that can save.
+SaveResult readOnlyFailure(std::string message, const std::string& target, const std::string& dir) {
+    SaveResult refused = failure(EACCES, std::move(message));
+    const char* home = std::getenv("HOME");
+    if (home && *home && realDirectory(std::string(home) + "/bin") == dir) return refused;
+    refused.copyCommand = "install -Dt " + std::string(UserBin) + " " + target;
+    refused.copyToRun = std::string(UserBin) + "/" + std::string(FileNamePart(target));
+    return refused;
+}
 
 SaveResult ioFailure(int error, std::string_view what, const std::string& path) {
     return failure(error, std::string(what) + " " + path + ": " + std::strerror(error));
@@ -122,7 +142,7 @@ SaveResult replaceFile(const std::string& target, const struct stat& st, const s
         fsync(dirFd);
         ::close(dirFd);
     }
-    return {true, 0, {}};
+    return {true, 0, {}, {}, {}};
 }
 
 SaveResult patchProgramFile(std::string_view programFile, std::string_view tag, const void* record,
@@ -138,13 +158,14 @@ SaveResult patchProgramFile(std::string_view programFile, std::string_view tag, 
     struct stat st;
     if (stat(target.c_str(), &st) != 0) return ioFailure(errno, "Cannot open", name);
     if (!S_ISREG(st.st_mode)) return failure(0, name + " is not a Tarvo program file");
-    if (access(target.c_str(), W_OK) != 0 || withoutWriteBits(st))
-        return failure(EACCES, name + " is read-only; the settings were not saved");
     size_t slash = target.rfind('/');
     std::string dir = slash == 0 ? "/" : target.substr(0, slash);
+    if (access(target.c_str(), W_OK) != 0 || withoutWriteBits(st))
+        return readOnlyFailure(name + " is read-only; the settings were not saved", target, dir);
     struct stat dirStat;
     if (stat(dir.c_str(), &dirStat) == 0 && withoutWriteBits(dirStat))
-        return failure(EACCES, "The directory of " + name + " is read-only; the settings were not saved");
+        return readOnlyFailure("The directory of " + name + " is read-only; the settings were not saved",
+                               target, dir);
 
     std::vector<char> bytes;
     int error = 0;
@@ -164,7 +185,7 @@ SaveResult patchProgramFile(std::string_view programFile, std::string_view tag, 
         std::memcpy(image + range.from, memory + range.from, length);
         changed = true;
     }
-    if (!changed) return {true, 0, {}};
+    if (!changed) return {true, 0, {}, {}, {}};
     return replaceFile(target, st, bytes);
 }
 

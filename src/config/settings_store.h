@@ -6,6 +6,10 @@
 // the named file with its permissions, so it works on the running program
 // and never leaves a half-written file. A file that is not a Tarvo program
 // file, or that cannot be written, is refused and left untouched.
+//
+// A program installed for the whole system (/usr/bin/tarvo) is read-only for
+// its users. Its refusal comes with a command that copies the program into
+// the user's ~/bin, where the copy can save its own settings.
 #pragma once
 
 #include <string>
@@ -17,6 +21,11 @@ struct SaveResult {
     bool ok = false;
     int error = 0;        // errno of a failed file operation, 0 for a refusal
     std::string message;  // why it failed, ready to show; empty on success
+    // For a program file the user may not write: the shell command that
+    // copies it into ~/bin ("install -Dt ~/bin /usr/bin/tarvo") and the copy
+    // to run instead ("~/bin/tarvo"). Empty when the file already is there.
+    std::string copyCommand;
+    std::string copyToRun;
     explicit operator bool() const { return ok; }
 };
 

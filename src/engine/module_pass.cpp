@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "callgraph/call_recorder.h"
 #include "config/settings.h"
 #include "engine/block_stack.h"
 #include "engine/classify.h"
@@ -132,6 +131,7 @@ void finishModule(Session& s) {
             writeLocalXref(s, s.modules.ModuleName);
         }
     }
+    s.observers.moduleEnded(s);
     closeXref(s);
     closeListing(s);
     if (s.run.RunState == 'Q') deletePartialOutputs(s);
@@ -149,7 +149,7 @@ void passFoundModule(Session& s, bool& firstOutput) {
         return;
     }
     s.line.Source.openOrFault(s.modules.currentEntry());
-    noteModuleStart(s);
+    s.observers.moduleStarted(s);
     if (printerStyle()) {
         newPage(s, false);
         if (options().modules) recordContents(s, s.modules.ModuleName, ContentsKind::Section);
@@ -166,6 +166,7 @@ void reportMissingModule(Session& s) {
     writeScreenLine(s, setup().errorColor,
                     std::string(1, ModuleMark) + " Module " +
                         std::string(s.modules.currentEntry()) + " not found--possibly a procedure");
+    s.observers.moduleMissing(s);
 }
 
 // The listing line ends here unless only errors are listed, or only control
@@ -225,7 +226,7 @@ void LineLoop(Session& s) {
         SetFirstWord(s);
         flow.NoDiagramGap = false;
         Classify(s);
-        noteLineCalls(s);
+        s.observers.lineClassified(s);
         if (o.suppressComments && flow.LineFlags == LineKind::Comment) continue;
         if (!line.OutputEnabled) continue;
         if (o.wordFixup && !isAnyOf(flow.LineFlags, {LineKind::Comment, LineKind::InText}))
@@ -236,6 +237,7 @@ void LineLoop(Session& s) {
         renderLine(s);
         if (flow.LineFlags != LineKind::InText) StructureChecks(s);
         UpdateAfterSwitches(s);
+        s.observers.lineListed(s);
         endListingLine(s);
     }
     if (s.run.RunState != 'Q') OpenStructureReport(s);

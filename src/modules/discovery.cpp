@@ -58,16 +58,18 @@ bool sameFileName(std::string_view entry, std::string_view file) {
     return FileNamePart(entry) == file;
 }
 
-// Appends name unless an entry has its file name or the table is full.
+// Appends name unless an entry has its file name or the table is full: the
+// number of the entry of that file name, 0 when the table had no room.
 // Names the code gave are cut to what an entry holds; the main program and
 // the modules the run found keep their whole path, which must stay openable.
-void appendModule(ModuleState& m, std::string name, bool cut) {
+int appendModule(ModuleState& m, std::string name, bool cut) {
     std::string_view file = FileNamePart(name);
     for (int n = 1; n <= m.ModuleCount; ++n)
-        if (sameFileName(m.entry(n), file)) return;
-    if (m.ModuleCount >= MaxModules) return;
+        if (sameFileName(m.entry(n), file)) return n;
+    if (m.ModuleCount >= MaxModules) return 0;
     if (cut) cutTo(name, ModuleNameLength);
     m.ModuleTable[std::size_t(m.ModuleCount++)] = std::move(name);
+    return m.ModuleCount;
 }
 
 }  // namespace
@@ -83,7 +85,7 @@ void resetModuleTables(Session& s) {
     m.projectFiles.clear();
 }
 
-void addModule(Session& s, std::string_view given) {
+void addModule(Session& s, std::string_view given, int listLine) {
     ModuleState& m = s.modules;
     if (!options().modules && m.ModuleCount != 0) return;
     std::string name = UpperCase(given);
@@ -93,12 +95,15 @@ void addModule(Session& s, std::string_view given) {
     }
     if (m.ModuleCount != 0 && setup().stripPath) name = std::string(FileNamePart(name));
     s.flow.LineFlags = LineKind::DoModule;
-    appendModule(m, std::move(name), m.ModuleCount != 0);
+    const int entry = appendModule(m, std::move(name), m.ModuleCount != 0);
+    if (m.ModuleIndex > 0 || listLine > 0) s.observers.moduleNamed(s, entry, listLine);
 }
 
 void addFoundModule(Session& s, std::string_view name) {
+    ModuleState& m = s.modules;
     if (!options().modules) return;
-    appendModule(s.modules, UpperCase(name), false);
+    const int entry = appendModule(m, UpperCase(name), false);
+    if (m.ModuleIndex > 0) s.observers.moduleNamed(s, entry, 0);
 }
 
 bool readsNewerDialect(const Session& s) {
@@ -128,6 +133,7 @@ void loadModuleList(Session& s) {
     input.openOrFault(ListFile);
     std::string_view line;
     while (input.readLine(line)) {
+        const int listLine = input.linesRead();
         std::string name(line.substr(0, ModuleNameLength));
         if (name.empty()) continue;
         if (!hasExtension(name)) {
@@ -135,7 +141,7 @@ void loadModuleList(Session& s) {
             cutTo(name, ModuleNameLength);
         }
         if (setup().stripPath) name = std::string(FileNamePart(name));
-        addModule(s, name);
+        addModule(s, name, listLine);
     }
     if (input.error() != 0) raiseFaultAt(input.error());
     input.close();

@@ -11,6 +11,7 @@
 #include "modules/project_files.h"
 #include "output/writer.h"
 #include "platform/signals.h"
+#include "report/extension_outputs.h"
 #include "run/session.h"
 #include "ui/main_menu.h"
 #include "ui/window.h"
@@ -97,6 +98,7 @@ void initialiseRun(Session& s) {
 void analysisRun(Session& s) {
     const OptionDefaults& o = options();
     s.screen.clearWindow();
+    startExtensionOutputs(s);
     initialiseRun(s);
     statusBanner(s);
     s.run.LineNumberWidth = o.lineNumbers ? 5 : 0;
@@ -113,14 +115,17 @@ void analysisRun(Session& s) {
     s.run.SingleOutput = destination() == 'S' || destination() == 'P' ||
                          !(outputName.starts_with('*') || outputName.ends_with('*'));
     ModulePass(s);
-    if (o.crossReference && o.modules && s.run.RunState != 'Q') {
-        writeGlobalXref(s);
+    const bool globalXref = o.crossReference && o.modules && s.run.RunState != 'Q';
+    if (globalXref) writeGlobalXref(s);
+    // The graph first: the extension outputs read it.
+    if (s.run.RunState != 'Q' && callGraphWanted(s)) finishCallGraph(s);
+    finishExtensionOutputs(s);  // reads the global list that the report has sorted
+    if (globalXref) {
         releaseGlobalList(s);
         // A failed write in the global cross-reference stops here too: no
         // contents file is begun after it.
         if (printerStyle() && s.run.RunState != 'Q') writeContents(s);
     }
-    if (s.run.RunState != 'Q' && callGraphWanted(s)) finishCallGraph(s);
     if (s.run.RunState == 'Q') {
         // A stopped run keeps nothing it gathered: the interrupted module's
         // occurrences and the module uses of a global report never written.

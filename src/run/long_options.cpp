@@ -11,8 +11,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr const char* ProgramVersion = "3.0";
-
 enum OptionId : int {
     OptHelp = 256,
     OptVersion,
@@ -160,47 +158,66 @@ std::string usageText() {
            "Try 'tarvo --help' for more information.\n";
 }
 
-std::string versionLine() { return std::string("tarvo ") + ProgramVersion + "\n"; }
+std::string versionLine() { return "tarvo " TARVO_VERSION "\n"; }
 
 std::string helpText() {
-    return "Usage: tarvo [--OPTION[=VALUE]]... [FILE [WORD]]\n"
-           "       tarvo C\n"
-           "Analyse a dBASE, Clipper, Harbour or FoxPro program: list it with flow diagrams,\n"
-           "report structural errors and dead code, cross-reference its variables.\n"
+    return usageText().substr(0, usageText().find("Try")) +
+           "Analyse a dBASE, Clipper, Harbour or FoxPro program: list it with flow\n"
+           "diagrams, report structural errors and dead code, cross-reference its\n"
+           "variables.\n"
            "\n"
            "  tarvo              the main menu (the file prompt starts with *.PRG)\n"
            "  tarvo FILE         the main menu with FILE as the input file\n"
            "  tarvo FILE WORD    command-line mode: one run with the options of WORD\n"
-           "  tarvo C            the configuration program\n"
+           "  tarvo C            the configuration program (saved into the program file)\n"
            "\n"
-           "Letters of WORD (each inverts its saved default):\n"
+           "Letters of WORD (upper or lower case; each inverts its saved default):\n"
            "  D diagrams   L line numbers   C controls only   E errors only\n"
-           "  X cross-reference   M follow modules   W word fix-up   Y your reserved words\n"
-           "  & conditions as comments   * suppress comments   N non-stop\n"
-           "Output: S screen, P printer, F one program file per module, O one print-style file;\n"
-           "  (NAME) names the output file, =PROC/ lists one procedure,\n"
-           "  -10/ and +20/ give the first and last line.\n"
+           "  X cross-reference   M follow modules (DO, SET PROCEDURE, SET FORMAT, MODULES)\n"
+           "  W word fix-up   Y your reserved words (the file RESERVED)\n"
+           "Output: S screen (standard output), P printer, F one program file per module,\n"
+           "  O one print-style file. (NAME) names the output file, =PROC/ lists one\n"
+           "  procedure, -10/ and +20/ give the first and last line.\n"
+           "Example: tarvo MAIN.PRG XM lists MAIN.PRG and the modules it calls, with\n"
+           "  cross-references, on standard output.\n"
            "\n"
-           "Options:\n"
-           "  --dialect=auto|dbase|clipper|foxpro   how the sources are read (factory: auto)\n"
-           "  --codepage=437|850|852|857|860|861|863|865|866|1250|1251|1252|utf-8|auto\n"
-           "                                       the code page of the sources (factory: 437)\n"
-           "  --codepage-fallback=PAGE             the OEM page that auto takes (factory: 437)\n"
-           "  --output-encoding=classic|utf-8      the encoding of F, O and P outputs\n"
-           "  --diagnostics=gnu|sarif              findings on standard output, no listing\n"
-           "  --fail-on=error|warning              what makes --diagnostics exit 1\n"
-           "  --html=DIR                           a static HTML report of the run in DIR\n"
-           "  --call-graph=FILE                    the call graph (.txt, .dot, .svg or .json)\n"
-           "  --project=FILE                       the project file that lists the modules\n"
-           "  --help                               this text\n"
-           "  --version                            the version\n"
+           "Options (before FILE; each overrides the saved setting for one run):\n"
+           "  --dialect=DIALECT         auto, dbase, clipper or foxpro: how the sources\n"
+           "                            are read (factory: auto)\n"
+           "  --codepage=PAGE           the code page of the sources: 437, 850, 852, 857,\n"
+           "                            860, 861, 863, 865, 866, 1250, 1251, 1252, utf-8\n"
+           "                            or auto (factory: 437)\n"
+           "  --codepage-fallback=PAGE  the OEM page that auto takes (factory: 437)\n"
+           "  --output-encoding=ENC     classic or utf-8: the encoding of F, O and P output\n"
+           "  --diagnostics=FORMAT      gnu or sarif: findings on standard output instead\n"
+           "                            of the listing\n"
+           "  --fail-on=LEVEL           error or warning: what makes --diagnostics exit 1\n"
+           "  --html=DIR                a static HTML report of the run in DIR\n"
+           "  --call-graph=FILE         the call graph (.txt, .dot, .svg or .json)\n"
+           "  --project=FILE            the project file that lists the modules\n"
+           "  --help                    this text\n"
+           "  --version                 the version\n"
+           "  --                        the end of the options\n"
            "\n"
-           "Exit status: 0 after a run; 1 findings with --diagnostics; 2 a usage error;\n"
-           "11 the input file was not found; otherwise the system's error number of a\n"
-           "failed output (28 disk full, 6 printer not ready) or a fault report's number.\n"
+           "Exit status:\n"
+           "  0    a run ended (whatever it found), or the menu was left\n"
+           "  1    findings with --diagnostics; a settings save that failed (tarvo C)\n"
+           "  2    a usage error, or the menu without a terminal of 80x25\n"
+           "  11   the input file was not found\n"
+           "  130  command-line mode stopped with Ctrl-C\n"
+           "  N    the system's error number of a failed file or device (28 disk full,\n"
+           "       6 printer port not set up); 200-218 a fault report (see the man page)\n"
            "\n"
-           "Environment: TARVO_LPT1..TARVO_LPT3 name the printer ports (a file or device\n"
-           "to append to, or |command); NO_COLOR turns colours off.\n";
+           "Environment:\n"
+           "  TARVO_LPT1, TARVO_LPT2, TARVO_LPT3  the printer ports: a file or device to\n"
+           "                            append to, or |COMMAND to pipe to\n"
+           "  NO_COLOR                  no colours in the command-line listing\n"
+           "  TERM                      the terminal type; the menu needs one that can\n"
+           "                            place the cursor\n"
+           "  TARVO_CLOCK               a fixed date and time for the page headings\n"
+           "                            (YYYY-MM-DD HH:MM:SS)\n"
+           "\n"
+           "See tarvo(1) for the menu keys, the settings and the files.\n";
 }
 
 }  // namespace tarvo

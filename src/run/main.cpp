@@ -2,8 +2,9 @@
 // here), chooses the screen and keyboard once (the full-screen
 // terminal interactively, the line stream on standard output in command-line
 // mode, which the program entry may leave for the full screen while the user
-// picks the input file), creates the session and hands over to the program
-// entry.
+// picks the input file; with --diagnostics a screen that no one sees, as
+// standard output carries the findings), creates the session and hands over
+// to the program entry.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/program.h"
 #include "platform/screen_stream.h"
 #include "platform/terminal.h"
+#include "report/extension_outputs.h"
 #include "run/long_options.h"
 #include "run/session.h"
 #include "run/startup.h"
@@ -49,19 +51,28 @@ int main(int argc, char** argv) {
     case LongOptionAction::Run:
         break;
     }
-    const std::vector<std::string_view> parameters(arguments.begin() + long(parsed.consumed), arguments.end());
+    std::vector<std::string_view> parameters(arguments.begin() + long(parsed.consumed), arguments.end());
     const bool configuration = !parameters.empty() && UpperCase(parameters[0]) == "C";
+    // Diagnostics are a batch run of one file: with no option word, the saved options.
+    const bool diagnostics = !extensions.diagnostics.empty();
+    if (diagnostics && (parameters.empty() || configuration)) {
+        std::fprintf(stderr, "tarvo: --diagnostics needs a FILE\n%s", usageText().c_str());
+        return 2;
+    }
+    if (diagnostics && parameters.size() == 1) parameters.emplace_back();
     const bool interactive = configuration || parameters.size() < 2;
     if (std::string why; interactive && !terminalLargeEnough(why)) {
         std::fprintf(stderr, "tarvo: %s\n", why.c_str());
         return 2;
     }
-    const ScreenKind kind = interactive ? ScreenKind::Terminal : ScreenKind::Stream;
+    const ScreenKind kind = diagnostics ? ScreenKind::Headless : interactive ? ScreenKind::Terminal : ScreenKind::Stream;
     const std::unique_ptr<Screen> screen = makeScreen(kind);
     const std::unique_ptr<Keyboard> keyboard = makeKeyboard(kind, *screen);
     Session s(*screen, *keyboard);
     s.run.extensions = extensions;
+    if (diagnostics) reportFaultsOnStandardError();
     int exitCode = startProgram(s, parameters);
+    if (diagnostics) exitCode = diagnosticsExitStatus(s, exitCode, parameters[0]);
     // A command-line listing that could not be written to standard output (a
     // full disk behind a redirection) must not look like a successful run: it
     // ends with the failed write's error number.

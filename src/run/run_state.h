@@ -25,6 +25,10 @@ struct RunExtensions {
     std::string htmlDirectory;
     std::string callGraphFile;
     std::string projectFile;
+    // The findings of the last run, for the exit status of --diagnostics.
+    int errorsFound = 0;
+    int warningsFound = 0;
+    bool diagnosticsFailed = false;  // standard output could not be written
 };
 
 struct RunWide {

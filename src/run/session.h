@@ -5,10 +5,13 @@
 // tags (config/settings.h) so that a save can patch them into the program file.
 #pragma once
 
+#include <memory>
+
 #include "callgraph/call_graph_state.h"
 #include "engine/flow_state.h"
 #include "engine/line_state.h"
 #include "engine/message_state.h"
+#include "engine/pass_observer.h"
 #include "modules/module_state.h"
 #include "output/output_state.h"
 #include "platform/keyboard.h"
@@ -36,6 +39,11 @@ struct Session {
     OutputState output;      // output/output_state.h: channels, page state
     UiState ui;              // ui/ui_state.h: window stack
     CallGraphState callGraph;  // callgraph/call_graph_state.h: routines, calls, the graph
+    // Whoever watches the module pass: the outputs a long option asked for,
+    // the call-graph recording.
+    PassObservers observers;
+    // The outputs a long option asked for (report/), while a run writes them.
+    std::unique_ptr<PassObserver> reportObserver;
 };
 
 }  // namespace tarvo

@@ -24,6 +24,8 @@ namespace tarvo {
 namespace {
 
 constexpr int SaveNameColumn = 40, SaveNameWidth = 35;
+// The message row less "--Press any key".
+constexpr size_t ReadOnlyAdviceWidth = 79 - 15;
 constexpr int AnswerColumn = 33;
 // Programs on this host carry no extension, so none is added to the name of
 // the program file to modify (a DOS host would give ".EXE").
@@ -171,7 +173,13 @@ void saveDefaultsPrompt(Session& s) {
             // Refused (not a Tarvo program file) or not writable: the file is
             // left as it was and the menu goes on.
             clearMessageRow(s);
-            std::string message = saved.message + "--Press any key";
+            std::string message = saved.message;
+            // A program installed for the whole system: the way to a copy
+            // that can save says more than the refusal, when it fits the row.
+            if (const std::string copy = "Read-only; use a copy: " + saved.copyCommand;
+                !saved.copyCommand.empty() && copy.size() <= ReadOnlyAdviceWidth)
+                message = copy;
+            message += "--Press any key";
             cutTo(message, 79);
             writeMessage(s, set.errorColor, message);
             waitForKey(s);
