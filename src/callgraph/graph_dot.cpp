@@ -6,25 +6,26 @@
 // named in strings dotted. Each node and edge has a tooltip with its file
 // and lines.
 #include "callgraph/graph_writers.h"
-#include "platform/cp437.h"
+#include "report/source_text.h"
 
 namespace tarvo {
 
 namespace {
 
-// A Graphviz quoted string.
+// A Graphviz quoted string; a line end is a line break in a label.
 std::string quoted(std::string_view text) {
     std::string out = "\"";
-    std::string utf8;
-    appendUtf8(utf8, text);
-    for (char c : utf8) {
-        if (c == '\n') {
-            out += "\\n";  // a line break in a label
-            continue;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        std::string utf8;
+        appendSourceUtf8(utf8, text.substr(start, end - start));
+        for (char c : utf8) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
         }
-        if (uint8_t(c) < 32) continue;
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+        if (end == std::string_view::npos) break;
+        out += "\\n";
+        start = end + 1;
     }
     return out + "\"";
 }
@@ -94,15 +95,6 @@ std::string callGraphDot(const CallGraph& graph, const std::function<std::string
         out += "    " + nodeId(e.caller) + " -> " + nodeId(e.callee) + " [" + edgeAttributes(graph, e) + "];\n";
     out += "}\n";
     return out;
-}
-
-void appendUtf8(std::string& out, std::string_view cp437) {
-    for (char c : cp437) {
-        if (uint8_t(c) < 0x80)
-            out += c;
-        else
-            out += cp437Utf8(uint8_t(c));
-    }
 }
 
 }  // namespace tarvo

@@ -3,28 +3,15 @@
 // external calls, the never-called nodes and the names defined more than
 // once; one node, edge or external call per line.
 #include "callgraph/graph_writers.h"
+#include "report/source_text.h"
 
 namespace tarvo {
 
 namespace {
 
 std::string string(std::string_view text) {
-    std::string utf8;
-    appendUtf8(utf8, text);
     std::string out = "\"";
-    for (char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (uint8_t(c) < 32) {
-            static const char* const Hex = "0123456789abcdef";
-            out += "\\u00";
-            out += Hex[uint8_t(c) >> 4];
-            out += Hex[uint8_t(c) & 15];
-        } else {
-            out += c;
-        }
-    }
+    appendJsonText(out, text);
     return out + "\"";
 }
 

@@ -1,6 +1,6 @@
-// The call graph laid out by the Graphviz library (libgvc, the library of
-// the dot program): the Graphviz text is read, laid out with the dot layout
-// and rendered as SVG in memory. The library's messages are kept from the
+// Graph pictures laid out by the Graphviz library (libgvc, the library of
+// the dot program): the Graphviz text is read, laid out and rendered as SVG
+// in memory. The library's messages are kept from the
 // terminal; its errors are given back as the reason of a failure.
 #include <fcntl.h>
 #include <gvc.h>
@@ -54,7 +54,16 @@ struct GraphDeleter {
 
 }  // namespace
 
-bool layOutSvg(std::string_view dot, std::string& svg, std::string& why) {
+#if defined(TARVO_SANITIZE)
+// Graphviz and the font configuration it asks keep caches for the life of
+// the program; the leak checker is not to report them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgvc.so\nleak:libcgraph.so\nleak:libgvplugin\nleak:libfontconfig.so\nleak:libpango\n"
+           "leak:libcairo.so\nleak:libexpat.so\n";
+}
+#endif
+
+bool layOutSvg(std::string_view dot, std::string& svg, std::string& why, const char* engine) {
     std::string messages;
     collectedMessages = &messages;
     const agusererrf previous = agseterrf(collectMessage);
@@ -64,7 +73,7 @@ bool layOutSvg(std::string_view dot, std::string& svg, std::string& why) {
         const QuietStandardError quiet;
         const std::unique_ptr<GVC_t, ContextDeleter> context(gvContext());
         const std::unique_ptr<Agraph_t, GraphDeleter> graph(context ? agmemread(text.c_str()) : nullptr);
-        if (graph && gvLayout(context.get(), graph.get(), "dot") == 0) {
+        if (graph && gvLayout(context.get(), graph.get(), engine) == 0) {
             char* data = nullptr;
             unsigned int length = 0;
             done = gvRenderData(context.get(), graph.get(), "svg", &data, &length) == 0 && data != nullptr;

@@ -5,11 +5,7 @@
 // for large graphs, in about a second.
 #include "report/module_graph.h"
 
-#include <graphviz/cgraph.h>
-#include <graphviz/gvc.h>
-
-#include <memory>
-
+#include "callgraph/graph_writers.h"
 #include "report/source_text.h"
 
 namespace tarvo {
@@ -65,27 +61,9 @@ std::string dotText(std::span<const GraphNode> nodes, std::span<const std::pair<
 
 }  // namespace
 
-#if defined(TARVO_SANITIZE)
-// Graphviz and the font configuration it asks keep caches for the life of
-// the program; the leak checker is not to report them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libgvc.so\nleak:libcgraph.so\nleak:libgvplugin\nleak:libfontconfig.so\nleak:libpango\n"
-           "leak:libcairo.so\nleak:libexpat.so\n";
-}
-#endif
-
 std::string graphSvg(std::span<const GraphNode> nodes, std::span<const std::pair<int, int>> edges) {
-    const std::unique_ptr<GVC_t, int (*)(GVC_t*)> context(gvContext(), gvFreeContext);
-    if (!context) return {};
-    const std::string dot = dotText(nodes, edges);
-    const std::unique_ptr<Agraph_t, int (*)(Agraph_t*)> graph(agmemread(dot.c_str()), agclose);
-    if (!graph || gvLayout(context.get(), graph.get(), largeGraph(edges) ? "sfdp" : "dot") != 0) return {};
-    char* data = nullptr;
-    unsigned int length = 0;
-    const int rendered = gvRenderData(context.get(), graph.get(), "svg", &data, &length);
-    std::string svg = rendered == 0 && data ? std::string(data, length) : std::string();
-    gvFreeRenderData(data);
-    gvFreeLayout(context.get(), graph.get());
+    std::string svg, why;
+    if (!layOutSvg(dotText(nodes, edges), svg, why, largeGraph(edges) ? "sfdp" : "dot")) return {};
     const std::size_t start = svg.find("<svg");
     return start == std::string::npos ? std::string() : svg.substr(start);
 }
