@@ -55,8 +55,8 @@ constexpr uint8_t NameFormatFile = 4;   // a SET FORMAT TO names this file
 constexpr uint8_t NameArray = 8;        // DIMENSION or DECLARE names an array of it: name( indexes
 
 struct CallGraphState {
-    bool recording = false;    // this run records routines and calls
-    bool discovering = false;  // function calls bring in their modules (M option, newer dialect)
+    bool recording = false;  // this run watches the pass
+    bool wanted = false;     // an output of the run needs the graph
     NameTable names;
     std::vector<uint8_t> nameFlags;      // by name number
     std::vector<RoutineNode> nodes;      // as met: name, kind, file, module, line, code, unresolved

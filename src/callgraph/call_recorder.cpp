@@ -13,9 +13,11 @@
 #include "callgraph/call_graph_state.h"
 #include "config/settings.h"
 #include "engine/pass_observer.h"
+#include "engine/statements.h"
 #include "engine/text_routines.h"
 #include "engine/tokens.h"
 #include "modules/discovery.h"
+#include "modules/project_files.h"
 #include "run/session.h"
 #include "xref/reserved_words.h"
 
@@ -41,8 +43,17 @@ CallForm onForm(std::string_view second) {
     return CallForm::OnEvent;
 }
 
-NodeKind routineKindOfLine(const Session& s) {
-    return s.line.FirstWord.starts_with("PROC") ? NodeKind::Procedure : NodeKind::Function;
+NodeKind nodeKindOf(RoutineKind kind) {
+    switch (kind) {
+    case RoutineKind::Procedure: return NodeKind::Procedure;
+    case RoutineKind::Function: return NodeKind::Function;
+    case RoutineKind::StaticProcedure: return NodeKind::StaticProcedure;
+    case RoutineKind::StaticFunction: return NodeKind::StaticFunction;
+    case RoutineKind::InitProcedure: return NodeKind::InitProcedure;
+    case RoutineKind::ExitProcedure: return NodeKind::ExitProcedure;
+    case RoutineKind::Method: return NodeKind::Method;
+    }
+    return NodeKind::Procedure;
 }
 
 // The upper-case copy of a name, without allocating.
@@ -67,11 +78,12 @@ uint32_t internName(CallGraphState& g, std::string_view upper) {
 // The calls of the current line, recorded for the current node.
 class LineCalls {
 public:
-    explicit LineCalls(Session& s) : s_(s), g_(s.callGraph) {}
+    // kind: the statement's, of the line's statements the one in the word table.
+    LineCalls(Session& s, LineKind kind) : s_(s), g_(s.callGraph), kind_(kind) {}
 
     void scan() {
         const std::string_view first = s_.line.FirstWord;
-        const LineKind kind = s_.flow.LineFlags;
+        const LineKind kind = kind_;
         int from = 2;  // a keyword of the statement itself (IF(, RETURN() is no call
         if (first == "DO" && kind != LineKind::DoWhile && kind != LineKind::DoCase)
             from = doCall(2, CallForm::Do);
@@ -107,7 +119,7 @@ private:
     // A function that no module read so far defines may live in its own file.
     void discoverFile(uint32_t id) {
         uint8_t& flags = g_.nameFlags[id];
-        if (!g_.discovering || (flags & (NameDefined | NameFileChecked)) != 0) return;
+        if (!options().modules || !readsNewerDialect(s_) || (flags & (NameDefined | NameFileChecked)) != 0) return;
         flags |= NameFileChecked;
         addFunctionModule(s_, g_.names.name(id));
     }
@@ -266,6 +278,7 @@ private:
 
     Session& s_;
     CallGraphState& g_;
+    LineKind kind_;
 };
 
 void startRoutine(Session& s) {
@@ -273,7 +286,7 @@ void startRoutine(Session& s) {
     const RoutineNode& module = g.nodes[std::size_t(g.currentModule)];
     RoutineNode node;
     node.name = s.modules.ModuleName;
-    node.kind = routineKindOfLine(s);
+    node.kind = nodeKindOf(s.modules.Routine);
     node.file = module.file;
     node.module = module.module;
     node.line = s.line.LineNumber;
@@ -308,13 +321,23 @@ public:
         CallGraphState& g = s.callGraph;
         if (g.currentNode < 0) return;
         const LineKind kind = s.flow.LineFlags;
-        if (kind == LineKind::Comment || kind == LineKind::InText) return;
         if (kind == LineKind::Procedure) {
             startRoutine(s);
             return;
         }
+        if (isRemark(kind) || kind == LineKind::InText) return;
         if (g.currentNode == g.currentModule) g.nodes[std::size_t(g.currentNode)].topLevelCode = true;
-        LineCalls(s).scan();
+        // Without the graph only function calls in a newer reading matter.
+        if (!g.wanted && !readsNewerDialect(s)) return;
+        ForEachStatement(s, [&](int number) {
+            LineCalls(s, s.line.SeparatorCount == 0 ? kind : s.flow.StatementKinds[std::size_t(number)]).scan();
+        });
+    }
+
+    // The auto reading found the main program newer: its project files join.
+    void moduleEnded(Session& s) override {
+        if (s.modules.ModuleIndex == 1 && s.run.extensions.settings.dialect == DialectAuto && readsNewerDialect(s))
+            loadProjectFilesBeside(s);
     }
 };
 
@@ -343,8 +366,11 @@ bool callGraphWanted(const Session& s) {
 void startCallRecording(Session& s) {
     CallGraphState& g = s.callGraph;
     g = CallGraphState{};
-    g.discovering = options().modules && readsNewerDialect(s);
-    g.recording = callGraphWanted(s) || g.discovering;
+    // With the M option a newer reading may find modules: by function calls,
+    // and (auto) by the project files of a main program read newer.
+    const bool mayReadNewer = s.run.extensions.settings.dialect != DialectDbase;
+    g.wanted = callGraphWanted(s);
+    g.recording = g.wanted || (options().modules && mayReadNewer);
     s.observers.remove(recorder);
     if (g.recording) s.observers.add(recorder);
 }

@@ -7,6 +7,9 @@
 #include <string_view>
 
 #include "config/settings.h"
+#include "engine/classify.h"
+#include "engine/comment_scan.h"
+#include "engine/lexicon.h"
 #include "engine/text_routines.h"
 #include "platform/program.h"
 #include "run/session.h"
@@ -24,7 +27,38 @@ void appendBounded(std::string& line, std::string_view piece) {
     line.append(piece);
 }
 
+// One physical line as it stands.
+void readRawLine(Session& s) {
+    TextInput& source = s.line.Source;
+    s.line.RawLine.clear();
+    std::string_view piece;
+    if (source.readLine(piece)) {
+        appendBounded(s.line.RawLine, piece);
+    } else if (source.error() != 0) {
+        raiseFaultAt(source.error());
+    }
+}
+
 }  // namespace
+
+void ReadSourceLine(Session& s) {
+    LineState& line = s.line;
+    line.CommentsMasked = false;
+    line.MaybeSeparators = false;
+    line.IsDirective = false;
+    if (InTextBlock(s)) {
+        if (s.flow.TextBlock == TextForm::Dump)
+            readRawLine(s);
+        else
+            ReadLogicalLine(s, true);
+    } else if (s.reading.lexicon->scansComments) {
+        ReadScannedLine(s);
+        return;
+    } else {
+        ReadLogicalLine(s, false);
+    }
+    line.WorkLine = line.RawLine;
+}
 
 void ReadLogicalLine(Session& s, bool keepBlanks) {
     TextInput& source = s.line.Source;

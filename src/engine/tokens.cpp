@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/lexicon.h"
 #include "engine/text_routines.h"
 #include "run/session.h"
 
@@ -29,12 +30,19 @@ constexpr std::array<bool, 256> NameChars = [] {
 }();
 bool isNameChar(char c) { return NameChars[uint8_t(c)]; }
 bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+// The characters that begin "//", "/*", ":=" and statement separators.
+constexpr std::array<bool, 256> MarkChars = [] {
+    std::array<bool, 256> table{};
+    table['/'] = table[':'] = table[';'] = true;
+    return table;
+}();
 
 // Scans from text[p] (0-based) to the marker at text[end]; returns the
 // position after the token and stores its kind.
 class Scanner {
 public:
-    explicit Scanner(std::string_view text) : text_(text), end_(text.size() - 1) {}
+    Scanner(std::string_view text, const Lexicon& lexicon)
+        : text_(text), end_(text.size() - 1), braces_(lexicon.braces), subscripts_(lexicon.subscripts) {}
 
     std::size_t scan(std::size_t p, TokenKind& kind) const {
         const char c = text_[p];
@@ -54,8 +62,14 @@ public:
         case '"':
             return literal(p, c, kind);
         case '[':
-        case '{':  // '{' opens a literal that ']' closes, as '[' does
-            return literal(p, ']', kind);
+            return subscript(p) ? single(p, kind) : literal(p, ']', kind);
+        case '{':
+            switch (braces_) {
+            case Braces::UpToBracket: return literal(p, ']', kind);  // as '[' does
+            case Braces::DateLiteral: return literal(p, '}', kind);
+            case Braces::Code: return single(p, kind);
+            }
+            return single(p, kind);
         default:
             if (isLetter(c)) return identifier(p, kind);
             if (isDigit(c)) {
@@ -90,9 +104,25 @@ private:
         return end_;
     }
 
+    // '[' right after a name, ')' or ']' indexes an array where the lexicon has arrays.
+    bool subscript(std::size_t p) const {
+        if (!subscripts_ || p == 0) return false;
+        const char before = text_[p - 1];
+        return isNameChar(before) || before == ')' || before == ']';
+    }
+
     std::string_view text_;
     std::size_t end_;  // position of the marker
+    Braces braces_;
+    bool subscripts_;
 };
+
+// The ';' tokens of a line that separate its statements.
+void findSeparators(LineState& line) {
+    for (int w = 1; w <= line.WordCount && line.SeparatorCount < MaxStatements - 1; ++w)
+        if (line.WordKind[w] == TokenKind::Other && line.WorkLine[line.WordStart[w] - 1u] == ';')
+            line.Separators[std::size_t(line.SeparatorCount++)] = uint8_t(w);
+}
 
 }  // namespace
 
@@ -108,7 +138,9 @@ void Tokenise(Session& s) {
     else
         text.push_back(EndMarker);  // within the capacity reserved for it
 
-    const Scanner scanner(text);
+    const Lexicon& lexicon = *s.reading.lexicon;
+    const Scanner scanner(text, lexicon);
+    bool marks = false;
     std::size_t p = 0;
     while (p < n && isBlankOrControl(text[p])) ++p;
     while (p < n && line.WordCount < MaxWords) {
@@ -118,6 +150,7 @@ void Tokenise(Session& s) {
         line.WordStart[w] = uint8_t(p + 1);
         line.WordLength[w] = uint8_t(after - p);
         line.WordKind[w] = kind;
+        marks |= MarkChars[uint8_t(text[p])];
         p = after;
         while (p < n && isBlankOrControl(text[p])) ++p;
     }
@@ -131,6 +164,9 @@ void Tokenise(Session& s) {
         line.WordKind[w] = TokenKind::None;
     }
     text.pop_back();
+    line.MayHoldMarks = marks;
+    line.SeparatorCount = 0;
+    if (lexicon.separators && line.MaybeSeparators) findSeparators(line);
 }
 
 std::string_view Word(const Session& s, int n) {
@@ -148,6 +184,7 @@ void SetFirstWord(Session& s) {
     // a length it knows to be below 256 with a slow-starting string instruction.
     for (const char c : Word(s, 1)) first.push_back(upperChar(c));
     s.line.FirstWordLength = int(first.size());
+    s.line.FirstWordKey = KeywordIndex::keyOf(first);
 }
 
 }  // namespace tarvo

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "config/settings.h"
+#include "engine/routines.h"
 #include "engine/text_routines.h"
 #include "engine/tokens.h"
 #include "modules/contents.h"
@@ -106,10 +107,7 @@ void addFoundModule(Session& s, std::string_view name) {
     if (m.ModuleIndex > 0) s.observers.moduleNamed(s, entry, 0);
 }
 
-bool readsNewerDialect(const Session& s) {
-    const char dialect = s.run.extensions.settings.dialect;
-    return dialect == DialectClipper || dialect == DialectFoxPro;
-}
+bool readsNewerDialect(const Session& s) { return s.reading.lexicon != &ClassicLexicon; }
 
 void addFunctionModule(Session& s, std::string_view name) {
     // DOS kept eight characters of a file name: a function SumInvoice lived
@@ -197,7 +195,7 @@ void handleSetStatement(Session& s) {
     addModule(s, setTargetName(s));
 }
 
-void handleProcedureStatement(Session& s) {
+void handleProcedureStatement(Session& s, const RoutineStart& routine) {
     ModuleState& m = s.modules;
     OptionDefaults& o = options();
     s.flow.LineFlags = LineKind::Procedure;
@@ -215,8 +213,10 @@ void handleProcedureStatement(Session& s) {
         s.run.RunState = 'P';
     }
 
-    m.ModuleName = UpperCase(Word(s, 2));
+    m.ModuleName = UpperCase(routine.name);
     cutTo(m.ModuleName, ModuleNameLength);
+    m.Routine = routine.kind;
+    m.RoutineLine = s.line.LineNumber;
     if (o.modules) {
         addProcedureName(s, m.ModuleName);
         if (isPrintedOutput()) {

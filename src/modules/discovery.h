@@ -8,6 +8,7 @@
 namespace tarvo {
 
 struct Session;
+struct RoutineStart;
 
 // Empties the module table, the procedure names and the contents table, and
 // clears ModuleIndex and ModuleName (per-run initialisation).
@@ -26,9 +27,9 @@ void loadModuleList(Session& s);
 // option off, or when a module of that file name is there already.
 void addFoundModule(Session& s, std::string_view name);
 
-// The run reads a dialect newer than dBASE: with the M option a function
-// called but not yet defined brings in its own file, and project files beside
-// the main program join the module list.
+// The module being read is read in a dialect newer than dBASE (Clipper or
+// FoxPro, chosen or found by the auto reading): with the M option a function
+// it calls that no module read so far defines brings in its own file.
 bool readsNewerDialect(const Session& s);
 // A function called and defined in no module read so far: adds NAME.PRG (the
 // module extension) from the source directory when that file exists, or the
@@ -50,10 +51,10 @@ SetFile setFileKind(const Session& s);
 std::string_view setTargetName(const Session& s);
 // A SET line: SET PROCEDURE TO and SET FORMAT TO record a module.
 void handleSetStatement(Session& s);
-// A PROCEDURE or FUNCTION line: ends the section before it (its local
-// cross-reference), starts the procedure's section, and drives the procedure
-// to display.
-void handleProcedureStatement(Session& s);
+// A routine start (PROCEDURE, FUNCTION, and their newer kin): ends the
+// section before it (its local cross-reference), starts the routine's
+// section, and drives the procedure to display.
+void handleProcedureStatement(Session& s, const RoutineStart& routine);
 
 // name, cut to 10 characters, is one of the procedure names met in this run.
 bool isProcedureName(const Session& s, std::string_view name);

@@ -232,20 +232,23 @@ std::vector<ProjectEntry> projectEntries(ProjectKind kind, std::string_view text
 
 void loadProjectFiles(Session& s) {
     if (!options().modules) return;
+    const char dialect = s.run.extensions.settings.dialect;
+    if (dialect == DialectClipper || dialect == DialectFoxPro) loadProjectFilesBeside(s);
     const std::string& named = s.run.extensions.projectFile;
-    if (!named.empty()) {
-        std::vector<std::string> modules;
-        if (!FileExists(named)) {
-            writeAt(s, s.screen.whereX(), s.screen.whereY(), setup().errorColor,
-                    "Project file " + named + " not found", true);
-            s.output.writeError = ENOENT;
-            return;
-        }
-        collectModules(named, 0, modules);
-        addProjectModules(s, named, modules);
+    if (named.empty()) return;
+    if (!FileExists(named)) {
+        writeAt(s, s.screen.whereX(), s.screen.whereY(), setup().errorColor, "Project file " + named + " not found",
+                true);
+        s.output.writeError = ENOENT;
         return;
     }
-    if (!readsNewerDialect(s)) return;
+    std::vector<std::string> modules;
+    collectModules(named, 0, modules);
+    addProjectModules(s, named, modules);
+}
+
+void loadProjectFilesBeside(Session& s) {
+    if (!options().modules) return;
     const std::string main = baseName(s.run.InputFileName);
     for (std::string_view pattern : {"*.CLP", "*.RMK", "*.LNK", "*.HBP", "*.HBM"}) {
         for (const DirEntry& found : findFiles(s.run.SourceDirectory + std::string(pattern), 0)) {

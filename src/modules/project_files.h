@@ -36,12 +36,16 @@ struct ProjectEntry {
 // The entries of a project file's text, in order.
 std::vector<ProjectEntry> projectEntries(ProjectKind kind, std::string_view text);
 
-// With the M option: the modules of the project file that --project names
-// (in any dialect: it was asked for), or, in a newer dialect, of each
-// project file beside the main program that lists the main program. Their
-// names follow the main program and MODULES., in the order of the files.
-// A --project file that cannot be found is reported on the screen, and a
-// command-line run then ends with its error number.
+// At the start of a run, with the M option: the modules of the project file
+// that --project names (in any dialect: it was asked for), and with the
+// Clipper or FoxPro dialect those of the project files beside the main
+// program. Their names follow the main program and MODULES. A --project
+// file that cannot be found is reported on the screen, and a command-line
+// run then ends with its error number.
 void loadProjectFiles(Session& s);
+// With the M option: the modules of each project file beside the main
+// program that lists the main program, in the order of the files. The auto
+// reading calls it once the main program has shown itself newer.
+void loadProjectFilesBeside(Session& s);
 
 }  // namespace tarvo

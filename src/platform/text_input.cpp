@@ -49,12 +49,14 @@ int TextInput::open(std::string_view name) {
     int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool stated = fstat(fd, &st) == 0;
+    if (stated && S_ISDIR(st.st_mode)) {
         ::close(fd);
         return EISDIR;
     }
     fd_ = fd;
     ownsFd_ = true;
+    regular_ = stated && S_ISREG(st.st_mode);
     return 0;
 }
 
@@ -68,6 +70,7 @@ void TextInput::close() {
     if (ownsFd_) ::close(fd_);
     fd_ = -1;
     ownsFd_ = false;
+    regular_ = false;
     eof_ = false;
     error_ = 0;
     linesRead_ = 0;
@@ -118,6 +121,15 @@ void TextInput::takeLineEnd(size_t stop) {
     }
     pos_ = stop + 1;
     if (ending == '\r' && peekByte() == '\n') ++pos_;
+}
+
+bool TextInput::isRegularFile() const { return regular_; }
+
+bool TextInput::readBlock(std::string_view& block) {
+    if (pos_ == end_ && !fill()) return false;
+    block = std::string_view(buffer_.get() + pos_, end_ - pos_);
+    pos_ = end_;
+    return true;
 }
 
 bool TextInput::readLine(std::string_view& line) {

@@ -30,6 +30,21 @@ TEST(FunctionFile, JoinsTheRunInANewerDialect) {
     EXPECT_NE(dir.read("G.TXT").find("    NOFILE 1 from MAIN.PRG\n"), std::string::npos);
 }
 
+TEST(FunctionFile, JoinsOnceTheAutoReadingTurnsNewer) {
+    FixtureRun dir;
+    dir.write("MAIN.PRG", "? Tax(1)\r\nLOCAL nRate := Rate(2)\r\n");
+    dir.write("TAX.PRG", "FUNCTION Tax\r\nRETURN 1\r\n");
+    dir.write("RATE.PRG", "FUNCTION Rate\r\nRETURN 1\r\n");
+    dir.write("APP.HBP", "main.prg\r\nextra.prg\r\n");
+    dir.write("EXTRA.PRG", "? 2\r\n");
+    const RunResult result = dir.run({"MAIN.PRG", "ME"});
+    EXPECT_EQ(result.exitCode, 0);
+    // The line before the first newer construct is read the classic way.
+    EXPECT_FALSE(readsModule(result, "TAX.PRG")) << result.out;
+    EXPECT_TRUE(readsModule(result, "RATE.PRG")) << result.out;
+    EXPECT_TRUE(readsModule(result, "EXTRA.PRG")) << result.out;  // the main program read newer
+}
+
 TEST(FunctionFile, WithoutTheMOptionNothingJoins) {
     FixtureRun dir;
     dir.write("MAIN.PRG", "? Tax(1)\r\n");

@@ -64,3 +64,47 @@ INSTANTIATE_TEST_SUITE_P(CallGraph, CallForm, ::testing::ValuesIn(FormCases),
 
 }  // namespace
 }  // namespace tarvo::e2e
+
+namespace tarvo::e2e {
+namespace {
+
+struct NewerCase {
+    const char* name;
+    const char* main;      // MAIN.PRG
+    const char* library;   // LIB.PRG, which MAIN.PRG opens as its procedure file
+    const char* expected;  // text the graph file holds
+};
+
+// Routine starts, statements and comments of the Clipper reading.
+const NewerCase NewerCases[] = {
+    {"StaticFunctionIsSeenOnlyInItsModule", "? Helper()\r\n", "STATIC FUNCTION Helper\r\nRETURN 1\r\n",
+     "    HELPER 1 from MAIN.PRG\n"},
+    {"StaticFunctionOfItsOwnModuleIsCalled", "DO Pick\r\n",
+     "PROCEDURE Pick\r\n? Helper()\r\nRETURN\r\nSTATIC FUNCTION Helper\r\nRETURN 1\r\n",
+     "    3         HELPER(LIB.PRG) <LIB.PRG:4>\n"},
+    {"InitProcedureIsAnEntryPoint", "? 1\r\n", "INIT PROCEDURE Boot\r\nDO Pick\r\nRETURN\r\nPROCEDURE Pick\r\nRETURN\r\n",
+     "Entry points:\n    2 BOOT(LIB.PRG) <LIB.PRG:1>\n    3     PICK(LIB.PRG) <LIB.PRG:4>\n"},
+    {"EachStatementOfALine", "IF lAsk; DO Pick; ENDIF\r\n", "PROCEDURE Pick\r\nRETURN\r\n",
+     "    2     PICK(LIB.PRG) <LIB.PRG:1>\n"},
+    {"CommentsHoldNoCalls", "x := 1 // Pick()\r\n/* DO Pick */\r\n", "PROCEDURE Pick\r\nRETURN\r\n",
+     "Never called: 1\n    PICK(LIB.PRG) <LIB.PRG:1>\n"},
+};
+
+class NewerReading : public ::testing::TestWithParam<NewerCase> {};
+
+TEST_P(NewerReading, FindsTheCallsOfTheClipperReading) {
+    const NewerCase& c = GetParam();
+    FixtureRun dir;
+    dir.write("MAIN.PRG", std::string("SET PROCEDURE TO Lib\r\n") + c.main + "RETURN\r\n");
+    dir.write("LIB.PRG", c.library);
+    const RunResult result = dir.run({"--dialect=clipper", "--call-graph=G.TXT", "MAIN.PRG", "ME"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string graph = dir.read("G.TXT");
+    EXPECT_NE(graph.find(c.expected), std::string::npos) << graph;
+}
+
+INSTANTIATE_TEST_SUITE_P(CallGraph, NewerReading, ::testing::ValuesIn(NewerCases),
+                         [](const ::testing::TestParamInfo<NewerCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tarvo::e2e
