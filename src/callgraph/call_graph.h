@@ -65,17 +65,18 @@ constexpr bool isHandlerForm(CallForm form) {
 }
 
 struct RoutineNode {
-    std::string name;   // upper case; a module node's is the file-name part (MAIN.PRG)
+    std::string name;  // upper case; a module node's is the file-name part (MAIN.PRG)
     NodeKind kind = NodeKind::Module;
-    std::string file;   // the module as the run read it (its ModuleTable entry)
-    int module = 0;     // that entry's number (1-based)
-    int line = 1;       // the routine start's line; 1 for a module node
+    std::string file;  // the module as the run read it (its ModuleTable entry)
+    int module = 0;    // that entry's number (1-based)
+    int line = 1;      // the routine start's line; 1 for a module node
     // A module node: the module has statements before its first routine
     // start. A module of routines only has nothing of its own to run.
     bool topLevelCode = false;
-    int unresolved = 0;       // calls in it that cannot be resolved
-    bool entryPoint = false;  // the main program, INIT/EXIT procedures, handlers, format files' calls
-    bool reached = false;     // from the main program or an entry point
+    int unresolved = 0;  // calls in it that cannot be resolved
+    // The main program, INIT and EXIT procedures, handlers, what format files call.
+    bool entryPoint = false;
+    bool reached = false;  // from the main program or an entry point
 };
 
 struct CallEdge {
@@ -92,11 +93,11 @@ struct ExternalCall {
 };
 
 struct CallGraph {
-    std::vector<RoutineNode> nodes;    // modules in module order, each followed by its routines
-    std::vector<CallEdge> edges;       // by caller, then by the first call's line
+    std::vector<RoutineNode> nodes;       // modules in module order, each followed by its routines
+    std::vector<CallEdge> edges;          // by caller, then by the first call's line
     std::vector<ExternalCall> externals;  // by name
-    int mainNode = -1;                 // the main program's module node; -1 when none was read
-    std::vector<int> neverCalled;      // not reached, in node order (modules without code left out)
+    int mainNode = -1;                    // the main program's module node; -1 when none was read
+    std::vector<int> neverCalled;  // not reached, in node order (modules without code left out)
     // Each name that more than one routine defines where one call could
     // reach either (static routines of other modules excepted): its nodes.
     std::vector<std::vector<int>> duplicates;

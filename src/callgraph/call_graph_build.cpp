@@ -12,11 +12,13 @@ namespace tarvo {
 
 namespace {
 
-bool isStatic(NodeKind kind) { return kind == NodeKind::StaticFunction || kind == NodeKind::StaticProcedure; }
+bool isStatic(NodeKind kind) {
+    return kind == NodeKind::StaticFunction || kind == NodeKind::StaticProcedure;
+}
 
 // The nodes each name can reach, by name number.
 class Directory {
-public:
+   public:
     explicit Directory(CallGraphState& g) : g_(g) {
         routines_.resize(g.names.size());
         modulesByFile_.resize(g.names.size());
@@ -69,7 +71,7 @@ public:
         return found;
     }
 
-private:
+   private:
     static int first(const std::vector<std::vector<int>>& table, uint32_t name) {
         return name < table.size() && !table[name].empty() ? table[name].front() : -1;
     }
@@ -80,8 +82,8 @@ private:
     std::vector<std::vector<int>> modulesByBase_;
 };
 
-void addEdge(CallGraph& graph, std::unordered_map<uint64_t, std::size_t>& edgeOf, const CallSite& site,
-             int callee) {
+void addEdge(CallGraph& graph, std::unordered_map<uint64_t, std::size_t>& edgeOf,
+             const CallSite& site, int callee) {
     const uint64_t key = uint64_t(site.caller) << 32 | uint32_t(callee);
     auto [at, added] = edgeOf.try_emplace(key, graph.edges.size());
     if (added) graph.edges.push_back({int(site.caller), callee, {}, 0});
@@ -90,13 +92,14 @@ void addEdge(CallGraph& graph, std::unordered_map<uint64_t, std::size_t>& edgeOf
     edge.forms = uint16_t(edge.forms | 1u << unsigned(site.form));
 }
 
-void addExternal(CallGraph& graph, std::unordered_map<uint32_t, std::size_t>& externalOf, const CallSite& site,
-                 std::string_view name) {
+void addExternal(CallGraph& graph, std::unordered_map<uint32_t, std::size_t>& externalOf,
+                 const CallSite& site, std::string_view name) {
     auto [at, added] = externalOf.try_emplace(site.name, graph.externals.size());
     if (added) graph.externals.push_back({std::string(name), 0, {}});
     ExternalCall& external = graph.externals[at->second];
     ++external.count;
-    if (std::find(external.callers.begin(), external.callers.end(), int(site.caller)) == external.callers.end())
+    if (std::find(external.callers.begin(), external.callers.end(), int(site.caller)) ==
+        external.callers.end())
         external.callers.push_back(int(site.caller));
 }
 
@@ -155,7 +158,8 @@ void buildCallGraph(CallGraphState& g) {
     for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
         RoutineNode& node = graph.nodes[n];
         node.entryPoint = int(n) == graph.mainNode || handlerTarget[n] ||
-                          node.kind == NodeKind::InitProcedure || node.kind == NodeKind::ExitProcedure;
+                          node.kind == NodeKind::InitProcedure ||
+                          node.kind == NodeKind::ExitProcedure;
         graph.unresolvedCalls += node.unresolved;
     }
     markReached(graph);
@@ -184,29 +188,46 @@ std::string CallGraph::displayName(int node) const {
 
 const char* nodeKindName(NodeKind kind) {
     switch (kind) {
-    case NodeKind::Module: return "module";
-    case NodeKind::Procedure: return "procedure";
-    case NodeKind::Function: return "function";
-    case NodeKind::StaticProcedure: return "static procedure";
-    case NodeKind::StaticFunction: return "static function";
-    case NodeKind::InitProcedure: return "init procedure";
-    case NodeKind::ExitProcedure: return "exit procedure";
-    case NodeKind::Method: return "method";
+        case NodeKind::Module:
+            return "module";
+        case NodeKind::Procedure:
+            return "procedure";
+        case NodeKind::Function:
+            return "function";
+        case NodeKind::StaticProcedure:
+            return "static procedure";
+        case NodeKind::StaticFunction:
+            return "static function";
+        case NodeKind::InitProcedure:
+            return "init procedure";
+        case NodeKind::ExitProcedure:
+            return "exit procedure";
+        case NodeKind::Method:
+            return "method";
     }
     return "";
 }
 
 const char* callFormName(CallForm form) {
     switch (form) {
-    case CallForm::Do: return "do";
-    case CallForm::Function: return "function";
-    case CallForm::SetKey: return "set key";
-    case CallForm::OnKey: return "on key";
-    case CallForm::OnError: return "on error";
-    case CallForm::OnEscape: return "on escape";
-    case CallForm::OnEvent: return "on event";
-    case CallForm::SetFormat: return "set format";
-    case CallForm::Quoted: return "quoted";
+        case CallForm::Do:
+            return "do";
+        case CallForm::Function:
+            return "function";
+        case CallForm::SetKey:
+            return "set key";
+        case CallForm::OnKey:
+            return "on key";
+        case CallForm::OnError:
+            return "on error";
+        case CallForm::OnEscape:
+            return "on escape";
+        case CallForm::OnEvent:
+            return "on event";
+        case CallForm::SetFormat:
+            return "set format";
+        case CallForm::Quoted:
+            return "quoted";
     }
     return "";
 }

@@ -18,17 +18,19 @@ namespace tarvo {
 // Upper-case names, each stored once and known by its number. Lookup takes
 // a view, so a name met in a line costs no allocation once it is known.
 class NameTable {
-public:
+   public:
     // The number of name (already upper case), entered when new.
     uint32_t intern(std::string_view name);
     std::string_view name(uint32_t id) const { return *names_[id]; }
     std::size_t size() const { return names_.size(); }
     void clear();
 
-private:
+   private:
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
     };
     std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> ids_;
     std::vector<const std::string*> names_;  // into ids_' keys, which never move
@@ -58,10 +60,10 @@ struct CallGraphState {
     bool recording = false;  // this run watches the pass
     bool wanted = false;     // an output of the run needs the graph
     NameTable names;
-    std::vector<uint8_t> nameFlags;      // by name number
-    std::vector<RoutineNode> nodes;      // as met: name, kind, file, module, line, code, unresolved
-    std::vector<uint32_t> nodeNames;     // NameTable number of each node's name
-    std::vector<bool> formatModules;     // by module number: a SET FORMAT TO named it
+    std::vector<uint8_t> nameFlags;   // by name number
+    std::vector<RoutineNode> nodes;   // as met: name, kind, file, module, line, code, unresolved
+    std::vector<uint32_t> nodeNames;  // NameTable number of each node's name
+    std::vector<bool> formatModules;  // by module number: a SET FORMAT TO named it
     std::vector<CallSite> sites;
     int currentNode = -1;    // the routine the lines being read belong to
     int currentModule = -1;  // its module's node

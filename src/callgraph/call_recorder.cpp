@@ -25,8 +25,12 @@ namespace tarvo {
 
 namespace {
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isNameChar(char c) { return isLetter(c) || (c >= '0' && c <= '9'); }
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool isNameChar(char c) {
+    return isLetter(c) || (c >= '0' && c <= '9');
+}
 
 bool equalsUpper(std::string_view text, std::string_view upper) {
     if (text.size() != upper.size()) return false;
@@ -45,26 +49,34 @@ CallForm onForm(std::string_view second) {
 
 NodeKind nodeKindOf(RoutineKind kind) {
     switch (kind) {
-    case RoutineKind::Procedure: return NodeKind::Procedure;
-    case RoutineKind::Function: return NodeKind::Function;
-    case RoutineKind::StaticProcedure: return NodeKind::StaticProcedure;
-    case RoutineKind::StaticFunction: return NodeKind::StaticFunction;
-    case RoutineKind::InitProcedure: return NodeKind::InitProcedure;
-    case RoutineKind::ExitProcedure: return NodeKind::ExitProcedure;
-    case RoutineKind::Method: return NodeKind::Method;
+        case RoutineKind::Procedure:
+            return NodeKind::Procedure;
+        case RoutineKind::Function:
+            return NodeKind::Function;
+        case RoutineKind::StaticProcedure:
+            return NodeKind::StaticProcedure;
+        case RoutineKind::StaticFunction:
+            return NodeKind::StaticFunction;
+        case RoutineKind::InitProcedure:
+            return NodeKind::InitProcedure;
+        case RoutineKind::ExitProcedure:
+            return NodeKind::ExitProcedure;
+        case RoutineKind::Method:
+            return NodeKind::Method;
     }
     return NodeKind::Procedure;
 }
 
 // The upper-case copy of a name, without allocating.
 class UpperName {
-public:
-    explicit UpperName(std::string_view text) : length_(text.size() < buffer_.size() ? text.size() : buffer_.size()) {
+   public:
+    explicit UpperName(std::string_view text)
+        : length_(text.size() < buffer_.size() ? text.size() : buffer_.size()) {
         for (std::size_t i = 0; i < length_; ++i) buffer_[i] = upperChar(text[i]);
     }
     std::string_view view() const { return {buffer_.data(), length_}; }
 
-private:
+   private:
     std::array<char, MaxTextLength> buffer_;
     std::size_t length_;
 };
@@ -77,7 +89,7 @@ uint32_t internName(CallGraphState& g, std::string_view upper) {
 
 // The calls of the current line, recorded for the current node.
 class LineCalls {
-public:
+   public:
     // kind: the statement's, of the line's statements the one in the word table.
     LineCalls(Session& s, LineKind kind) : s_(s), g_(s.callGraph), kind_(kind) {}
 
@@ -100,10 +112,11 @@ public:
         expressions(from);
     }
 
-private:
+   private:
     std::string_view word(int n) const { return Word(s_, n); }
     TokenKind kindOf(int n) const {
-        return n >= 1 && n <= s_.line.WordCount ? s_.line.WordKind[std::size_t(n)] : TokenKind::None;
+        return n >= 1 && n <= s_.line.WordCount ? s_.line.WordKind[std::size_t(n)]
+                                                : TokenKind::None;
     }
 
     void unresolved() { ++g_.nodes[std::size_t(g_.currentNode)].unresolved; }
@@ -119,7 +132,9 @@ private:
     // A function that no module read so far defines may live in its own file.
     void discoverFile(uint32_t id) {
         uint8_t& flags = g_.nameFlags[id];
-        if (!options().modules || !readsNewerDialect(s_) || (flags & (NameDefined | NameFileChecked)) != 0) return;
+        if (!options().modules || !readsNewerDialect(s_) ||
+            (flags & (NameDefined | NameFileChecked)) != 0)
+            return;
         flags |= NameFileChecked;
         addFunctionModule(s_, g_.names.name(id));
     }
@@ -203,7 +218,8 @@ private:
     // &cName = 1 and the like only assign.
     bool isMacroStatement() const {
         const TokenKind second = kindOf(2);
-        return second == TokenKind::None || second == TokenKind::Identifier || second == TokenKind::Literal;
+        return second == TokenKind::None || second == TokenKind::Identifier ||
+               second == TokenKind::Literal;
     }
 
     void expressions(int from) {
@@ -237,7 +253,8 @@ private:
         std::string_view text = literal.substr(1);
         const uint8_t flags = code ? 0 : CallSiteQuiet;
         int words = 0;
-        bool firstIsOn = false, firstIsSet = false, setKey = false, afterDo = false, afterTo = false;
+        bool firstIsOn = false, firstIsSet = false, setKey = false, afterDo = false,
+             afterTo = false;
         CallForm handler = CallForm::Quoted;
         for (std::size_t i = 0; i < text.size();) {
             const char c = text[i];
@@ -300,7 +317,7 @@ void startRoutine(Session& s) {
 // The pass's observer: a module's node as it starts, and every classified
 // line, listed or not.
 class CallRecorder final : public PassObserver {
-public:
+   public:
     void moduleStarted(Session& s) override {
         CallGraphState& g = s.callGraph;
         const ModuleState& m = s.modules;
@@ -326,17 +343,21 @@ public:
             return;
         }
         if (isRemark(kind) || kind == LineKind::InText) return;
-        if (g.currentNode == g.currentModule) g.nodes[std::size_t(g.currentNode)].topLevelCode = true;
+        if (g.currentNode == g.currentModule)
+            g.nodes[std::size_t(g.currentNode)].topLevelCode = true;
         // Without the graph only function calls in a newer reading matter.
         if (!g.wanted && !readsNewerDialect(s)) return;
         ForEachStatement(s, [&](int number) {
-            LineCalls(s, s.line.SeparatorCount == 0 ? kind : s.flow.StatementKinds[std::size_t(number)]).scan();
+            LineCalls(
+                s, s.line.SeparatorCount == 0 ? kind : s.flow.StatementKinds[std::size_t(number)])
+                .scan();
         });
     }
 
     // The auto reading found the main program newer: its project files join.
     void moduleEnded(Session& s) override {
-        if (s.modules.ModuleIndex == 1 && s.run.extensions.settings.dialect == DialectAuto && readsNewerDialect(s))
+        if (s.modules.ModuleIndex == 1 && s.run.extensions.settings.dialect == DialectAuto &&
+            readsNewerDialect(s))
             loadProjectFilesBeside(s);
     }
 };

@@ -30,21 +30,26 @@ std::string quoted(std::string_view text) {
     return out + "\"";
 }
 
-std::string nodeId(int node) { return "n" + std::to_string(node); }
+std::string nodeId(int node) {
+    return "n" + std::to_string(node);
+}
 
 bool drawn(const CallGraph& graph, const std::vector<bool>& called, int node) {
     const RoutineNode& n = graph.nodes[std::size_t(node)];
     return n.kind != NodeKind::Module || n.topLevelCode || called[std::size_t(node)];
 }
 
-std::string nodeAttributes(const CallGraph& graph, int node, const std::function<std::string(int)>& nodeUrl) {
+std::string nodeAttributes(const CallGraph& graph, int node,
+                           const std::function<std::string(int)>& nodeUrl) {
     const RoutineNode& n = graph.nodes[std::size_t(node)];
     std::string label = n.name;
     if (n.unresolved != 0) label += "\n" + std::to_string(n.unresolved) + " unresolved";
     std::string a = "label=" + quoted(label);
-    a += ", tooltip=" + quoted(graph.displayName(node) + " " + n.file + ":" + std::to_string(n.line));
+    a += ", tooltip=" +
+         quoted(graph.displayName(node) + " " + n.file + ":" + std::to_string(n.line));
     a += n.kind == NodeKind::Module ? ", shape=box" : ", shape=ellipse";
-    if (n.kind == NodeKind::StaticFunction || n.kind == NodeKind::StaticProcedure) a += ", style=dashed";
+    if (n.kind == NodeKind::StaticFunction || n.kind == NodeKind::StaticProcedure)
+        a += ", style=dashed";
     if (n.entryPoint) a += ", peripheries=2";
     if (!n.reached) a += ", color=gray50, fontcolor=gray50";
     if (nodeUrl) {
@@ -56,9 +61,10 @@ std::string nodeAttributes(const CallGraph& graph, int node, const std::function
 
 std::string edgeAttributes(const CallGraph& graph, const CallEdge& edge) {
     std::string lines;
-    for (std::size_t i = 0; i < edge.lines.size(); ++i) lines += (i == 0 ? "" : ", ") + std::to_string(edge.lines[i]);
-    std::string a = "tooltip=" + quoted(graph.displayName(edge.caller) + " line" + (edge.lines.size() == 1 ? " " : "s ") +
-                                        lines);
+    for (std::size_t i = 0; i < edge.lines.size(); ++i)
+        lines += (i == 0 ? "" : ", ") + std::to_string(edge.lines[i]);
+    std::string a = "tooltip=" + quoted(graph.displayName(edge.caller) + " line" +
+                                        (edge.lines.size() == 1 ? " " : "s ") + lines);
     uint16_t eventForms = 1u << unsigned(CallForm::SetFormat);
     for (int f = 0; f < CallFormCount; ++f)
         if (isHandlerForm(CallForm(f))) eventForms = uint16_t(eventForms | 1u << unsigned(f));
@@ -87,12 +93,14 @@ std::string callGraphDot(const CallGraph& graph, const std::function<std::string
         out += "        label=" + quoted(graph.nodes[first].file) + ";\n";
         for (std::size_t n = first; n < last; ++n)
             if (drawn(graph, called, int(n)))
-                out += "        " + nodeId(int(n)) + " [" + nodeAttributes(graph, int(n), nodeUrl) + "];\n";
+                out += "        " + nodeId(int(n)) + " [" + nodeAttributes(graph, int(n), nodeUrl) +
+                       "];\n";
         out += "    }\n";
         first = last;
     }
     for (const CallEdge& e : graph.edges)
-        out += "    " + nodeId(e.caller) + " -> " + nodeId(e.callee) + " [" + edgeAttributes(graph, e) + "];\n";
+        out += "    " + nodeId(e.caller) + " -> " + nodeId(e.callee) + " [" +
+               edgeAttributes(graph, e) + "];\n";
     out += "}\n";
     return out;
 }

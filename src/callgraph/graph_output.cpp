@@ -48,16 +48,23 @@ void finishCallGraph(Session& s) {
     const CallGraph& graph = s.callGraph.graph;
     std::string text;
     switch (graphFormatOf(file)) {
-    case GraphFormat::Text: text = callGraphText(graph); break;
-    case GraphFormat::Dot: text = callGraphDot(graph); break;
-    case GraphFormat::Json: text = callGraphJson(graph); break;
-    case GraphFormat::Svg:
-        if (std::string why; !layOutSvg(callGraphDot(graph), text, why)) {
-            reportFailure(s, "Call graph not laid out: " + why, EINVAL);
-            return;
-        }
-        break;
-    case GraphFormat::None: return;  // the long option admits none of these
+        case GraphFormat::Text:
+            text = callGraphText(graph);
+            break;
+        case GraphFormat::Dot:
+            text = callGraphDot(graph);
+            break;
+        case GraphFormat::Json:
+            text = callGraphJson(graph);
+            break;
+        case GraphFormat::Svg:
+            if (std::string why; !layOutSvg(callGraphDot(graph), text, why)) {
+                reportFailure(s, "Call graph not laid out: " + why, EINVAL);
+                return;
+            }
+            break;
+        case GraphFormat::None:
+            return;  // the long option admits none of these
     }
     if (const int error = writeWholeFile(file, text); error != 0)
         reportFailure(s, "Call graph " + file + " not written: " + std::strerror(error), error);

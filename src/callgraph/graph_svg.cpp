@@ -25,7 +25,7 @@ int collectMessage(char* message) {
 // routes badly straight to standard error, where they would cross the
 // screen: standard error goes to the null device while the library works.
 class QuietStandardError {
-public:
+   public:
     QuietStandardError() : saved_(dup(STDERR_FILENO)) {
         const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (null >= 0) {
@@ -41,7 +41,7 @@ public:
     QuietStandardError(const QuietStandardError&) = delete;
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
-private:
+   private:
     int saved_;
 };
 
@@ -58,7 +58,8 @@ struct GraphDeleter {
 // Graphviz and the font configuration it asks keep caches for the life of
 // the program; the leak checker is not to report them.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libgvc.so\nleak:libcgraph.so\nleak:libgvplugin\nleak:libfontconfig.so\nleak:libpango\n"
+    return "leak:libgvc.so\nleak:libcgraph.so\nleak:libgvplugin\nleak:libfontconfig.so\nleak:"
+           "libpango\n"
            "leak:libcairo.so\nleak:libexpat.so\n";
 }
 #endif
@@ -72,11 +73,13 @@ bool layOutSvg(std::string_view dot, std::string& svg, std::string& why, const c
     {
         const QuietStandardError quiet;
         const std::unique_ptr<GVC_t, ContextDeleter> context(gvContext());
-        const std::unique_ptr<Agraph_t, GraphDeleter> graph(context ? agmemread(text.c_str()) : nullptr);
+        const std::unique_ptr<Agraph_t, GraphDeleter> graph(context ? agmemread(text.c_str())
+                                                                    : nullptr);
         if (graph && gvLayout(context.get(), graph.get(), engine) == 0) {
             char* data = nullptr;
             unsigned int length = 0;
-            done = gvRenderData(context.get(), graph.get(), "svg", &data, &length) == 0 && data != nullptr;
+            done = gvRenderData(context.get(), graph.get(), "svg", &data, &length) == 0 &&
+                   data != nullptr;
             if (done) svg.assign(data, length);
             gvFreeRenderData(data);
             gvFreeLayout(context.get(), graph.get());
@@ -84,7 +87,8 @@ bool layOutSvg(std::string_view dot, std::string& svg, std::string& why, const c
     }
     agseterrf(previous);
     collectedMessages = nullptr;
-    if (!done) why = messages.empty() ? "the Graphviz library could not lay out the graph" : messages;
+    if (!done)
+        why = messages.empty() ? "the Graphviz library could not lay out the graph" : messages;
     while (!why.empty() && why.back() == '\n') why.pop_back();
     return done;
 }

@@ -12,16 +12,21 @@ namespace {
 
 constexpr int IndentStep = 4;
 
-std::string location(const RoutineNode& node) { return "<" + node.file + ":" + std::to_string(node.line) + ">"; }
+std::string location(const RoutineNode& node) {
+    return "<" + node.file + ":" + std::to_string(node.line) + ">";
+}
 
 std::string unresolvedNote(const RoutineNode& node) {
     return node.unresolved == 0 ? "" : " (" + std::to_string(node.unresolved) + " unresolved)";
 }
 
 class TreeWriter {
-public:
+   public:
     TreeWriter(const CallGraph& graph, std::string& out)
-        : graph_(graph), out_(out), expandedAt_(graph.nodes.size(), 0), onPath_(graph.nodes.size(), false) {}
+        : graph_(graph),
+          out_(out),
+          expandedAt_(graph.nodes.size(), 0),
+          onPath_(graph.nodes.size(), false) {}
 
     bool expanded(int node) const { return expandedAt_[std::size_t(node)] != 0; }
 
@@ -41,7 +46,8 @@ public:
                 line(depth, graph_.displayName(node) + " [see " + seeLine(node) + "]");
             } else {
                 const RoutineNode& n = graph_.nodes[std::size_t(node)];
-                expandedAt_[std::size_t(node)] = line(depth, graph_.displayName(node) + " " + location(n) + unresolvedNote(n));
+                expandedAt_[std::size_t(node)] =
+                    line(depth, graph_.displayName(node) + " " + location(n) + unresolvedNote(n));
                 onPath_[std::size_t(node)] = true;
                 const auto [first, last] = graph_.edgesFrom(node);
                 path.push_back({node, first, last});
@@ -59,7 +65,7 @@ public:
         }
     }
 
-private:
+   private:
     std::string seeLine(int node) const { return std::to_string(expandedAt_[std::size_t(node)]); }
 
     int line(std::size_t depth, const std::string& text) {
@@ -87,8 +93,8 @@ void externalCalls(const CallGraph& graph, std::string& out) {
     if (graph.externals.empty()) return;
     int calls = 0;
     for (const ExternalCall& e : graph.externals) calls += e.count;
-    out += "\nExternal calls: " + count(graph.externals.size(), "name") + ", " + count(std::size_t(calls), "call") +
-           "\n";
+    out += "\nExternal calls: " + count(graph.externals.size(), "name") + ", " +
+           count(std::size_t(calls), "call") + "\n";
     for (const ExternalCall& e : graph.externals) {
         out += "    " + e.name + " " + std::to_string(e.count) + " from ";
         for (std::size_t i = 0; i < e.callers.size(); ++i)
@@ -99,11 +105,14 @@ void externalCalls(const CallGraph& graph, std::string& out) {
 
 void unresolvedCalls(const CallGraph& graph, std::string& out) {
     if (graph.unresolvedCalls == 0) return;
-    out += "\nUnresolved calls (DO (expression), macros): " + std::to_string(graph.unresolvedCalls) + "\n";
+    out +=
+        "\nUnresolved calls (DO (expression), macros): " + std::to_string(graph.unresolvedCalls) +
+        "\n";
     for (std::size_t n = 0; n < graph.nodes.size(); ++n) {
         const RoutineNode& node = graph.nodes[n];
         if (node.unresolved == 0) continue;
-        out += "    " + graph.displayName(int(n)) + " " + location(node) + " " + std::to_string(node.unresolved) + "\n";
+        out += "    " + graph.displayName(int(n)) + " " + location(node) + " " +
+               std::to_string(node.unresolved) + "\n";
     }
 }
 
@@ -112,7 +121,8 @@ void duplicates(const CallGraph& graph, std::string& out) {
     out += "\nDefined more than once:\n";
     for (const std::vector<int>& nodes : graph.duplicates) {
         out += "    " + graph.nodes[std::size_t(nodes.front())].name + ":";
-        for (int n : nodes) out += " " + graph.displayName(n) + " " + location(graph.nodes[std::size_t(n)]);
+        for (int n : nodes)
+            out += " " + graph.displayName(n) + " " + location(graph.nodes[std::size_t(n)]);
         out += '\n';
     }
 }

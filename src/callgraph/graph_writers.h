@@ -22,11 +22,13 @@ namespace tarvo {
 
 std::string callGraphText(const CallGraph& graph);
 // nodeUrl, when given, is the link of a node (empty for none).
-std::string callGraphDot(const CallGraph& graph, const std::function<std::string(int)>& nodeUrl = {});
+std::string callGraphDot(const CallGraph& graph,
+                         const std::function<std::string(int)>& nodeUrl = {});
 std::string callGraphJson(const CallGraph& graph);
 // Lays out a Graphviz text with a layout engine of the library ("dot",
 // "sfdp" ...) and renders it as SVG: the one place that calls the library.
 // False with the library's reason when it cannot.
-bool layOutSvg(std::string_view dot, std::string& svg, std::string& why, const char* engine = "dot");
+bool layOutSvg(std::string_view dot, std::string& svg, std::string& why,
+               const char* engine = "dot");
 
 }  // namespace tarvo

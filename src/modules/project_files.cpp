@@ -26,12 +26,16 @@ std::string_view extensionOf(std::string_view name) {
     return dot == std::string_view::npos ? std::string_view() : file.substr(dot + 1);
 }
 
-bool equalsUpper(std::string_view text, std::string_view upper) { return UpperCase(text) == upper; }
+bool equalsUpper(std::string_view text, std::string_view upper) {
+    return UpperCase(text) == upper;
+}
 
 // The line up to its first comment mark.
-std::string_view withoutComment(std::string_view line, std::initializer_list<std::string_view> commentMarks) {
+std::string_view withoutComment(std::string_view line,
+                                std::initializer_list<std::string_view> commentMarks) {
     for (std::string_view mark : commentMarks)
-        if (const std::size_t at = line.find(mark); at != std::string_view::npos) line = line.substr(0, at);
+        if (const std::size_t at = line.find(mark); at != std::string_view::npos)
+            line = line.substr(0, at);
     return line;
 }
 
@@ -45,7 +49,8 @@ std::vector<std::string_view> wordsOf(std::string_view line, std::string_view se
             continue;
         }
         std::size_t end = i;
-        while (end < line.size() && uint8_t(line[end]) > 32 && separators.find(line[end]) == std::string_view::npos)
+        while (end < line.size() && uint8_t(line[end]) > 32 &&
+               separators.find(line[end]) == std::string_view::npos)
             ++end;
         words.push_back(line.substr(i, end - i));
         i = end;
@@ -65,9 +70,9 @@ void eachLine(std::string_view text, Each each) {
 
 // The linkers' command words that end a FILE list.
 bool isLinkCommand(std::string_view word) {
-    static const std::string_view Commands[] = {"LIB", "LIBRARY", "OUT", "OUTPUT", "MAP", "SEARCH", "MODULE",
-                                                "BEGINAREA", "ENDAREA", "ALLOCATE", "DEFINE", "EXCLUDE",
-                                                "VERBOSE", "PLL", "PRELINK", "INCREMENTAL"};
+    static const std::string_view Commands[] = {
+        "LIB",     "LIBRARY",  "OUT",    "OUTPUT",  "MAP",     "SEARCH", "MODULE",  "BEGINAREA",
+        "ENDAREA", "ALLOCATE", "DEFINE", "EXCLUDE", "VERBOSE", "PLL",    "PRELINK", "INCREMENTAL"};
     const std::string upper = UpperCase(word);
     for (std::string_view c : Commands)
         if (upper == c) return true;
@@ -77,8 +82,9 @@ bool isLinkCommand(std::string_view word) {
 // Object files after FILE or FI, up to a command word; a list whose line
 // ends in a comma goes on in the next line.
 class LinkFiles {
-public:
-    void line(const std::vector<std::string_view>& words, bool continues, std::vector<ProjectEntry>& out) {
+   public:
+    void line(const std::vector<std::string_view>& words, bool continues,
+              std::vector<ProjectEntry>& out) {
         for (std::string_view w : words) {
             if (equalsUpper(w, "FILE") || equalsUpper(w, "FI")) {
                 inList_ = true;
@@ -93,7 +99,7 @@ public:
         inList_ = inList_ && continues;
     }
 
-private:
+   private:
     bool inList_ = false;
 };
 
@@ -105,7 +111,8 @@ bool endsWithComma(std::string_view line) {
 void compileList(std::string_view text, std::vector<ProjectEntry>& out) {
     eachLine(text, [&](std::string_view line) {
         const std::vector<std::string_view> words = wordsOf(line, "");
-        if (words.empty() || words.front().starts_with('/') || words.front().starts_with('-')) return;
+        if (words.empty() || words.front().starts_with('/') || words.front().starts_with('-'))
+            return;
         out.push_back({std::string(words.front()), ProjectEntry::Role::Source});
     });
 }
@@ -133,7 +140,8 @@ void makeFile(std::string_view text, std::vector<ProjectEntry>& out) {
 void hbmk(std::string_view text, std::vector<ProjectEntry>& out) {
     eachLine(text, [&](std::string_view line) {
         for (std::string_view w : wordsOf(withoutComment(line, {"#"}), "\"")) {
-            if (w.starts_with('{')) w.remove_prefix(std::min(w.size(), w.find('}') + 1));  // a platform filter
+            if (w.starts_with('{'))
+                w.remove_prefix(std::min(w.size(), w.find('}') + 1));  // a platform filter
             if (w.empty() || w.starts_with('-') || w.find('$') != std::string_view::npos) continue;
             if (w.starts_with('@')) {
                 out.push_back({std::string(w.substr(1)), ProjectEntry::Role::Include});
@@ -176,21 +184,22 @@ void collectModules(std::string_view projectFile, int depth, std::vector<std::st
     for (const ProjectEntry& entry : projectEntries(projectKindOf(projectFile), text)) {
         const std::string path = directory + entry.name;
         switch (entry.role) {
-        case ProjectEntry::Role::Include:
-            if (depth < MaxIncludeDepth)
-                collectModules(extensionOf(path).empty() ? path + ".hbm" : path, depth + 1, modules);
-            break;
-        case ProjectEntry::Role::ObjectFile:
-            if (FileExists(withExtension(path))) modules.push_back(withExtension(path));
-            break;
-        case ProjectEntry::Role::Source:
-            if (path.find_first_of("*?") == std::string::npos) {
-                modules.push_back(withExtension(path));
+            case ProjectEntry::Role::Include:
+                if (depth < MaxIncludeDepth)
+                    collectModules(extensionOf(path).empty() ? path + ".hbm" : path, depth + 1,
+                                   modules);
                 break;
-            }
-            for (const DirEntry& found : findFiles(path, 0))
-                modules.push_back(std::string(DirectoryPart(path)) + found.name);
-            break;
+            case ProjectEntry::Role::ObjectFile:
+                if (FileExists(withExtension(path))) modules.push_back(withExtension(path));
+                break;
+            case ProjectEntry::Role::Source:
+                if (path.find_first_of("*?") == std::string::npos) {
+                    modules.push_back(withExtension(path));
+                    break;
+                }
+                for (const DirEntry& found : findFiles(path, 0))
+                    modules.push_back(std::string(DirectoryPart(path)) + found.name);
+                break;
         }
     }
 }
@@ -200,7 +209,8 @@ std::string baseName(std::string_view path) {
     return UpperCase(file.substr(0, file.rfind('.')));
 }
 
-void addProjectModules(Session& s, const std::string& projectFile, const std::vector<std::string>& modules) {
+void addProjectModules(Session& s, const std::string& projectFile,
+                       const std::vector<std::string>& modules) {
     s.modules.projectFiles.push_back(projectFile);
     for (const std::string& module : modules) addFoundModule(s, module);
 }
@@ -220,12 +230,21 @@ ProjectKind projectKindOf(std::string_view fileName) {
 std::vector<ProjectEntry> projectEntries(ProjectKind kind, std::string_view text) {
     std::vector<ProjectEntry> entries;
     switch (kind) {
-    case ProjectKind::CompileList: compileList(text, entries); break;
-    case ProjectKind::MakeFile: makeFile(text, entries); break;
-    case ProjectKind::LinkScript: linkScript(text, entries); break;
-    case ProjectKind::Hbmk: hbmk(text, entries); break;
-    case ProjectKind::FoxProTable:
-    case ProjectKind::None: break;
+        case ProjectKind::CompileList:
+            compileList(text, entries);
+            break;
+        case ProjectKind::MakeFile:
+            makeFile(text, entries);
+            break;
+        case ProjectKind::LinkScript:
+            linkScript(text, entries);
+            break;
+        case ProjectKind::Hbmk:
+            hbmk(text, entries);
+            break;
+        case ProjectKind::FoxProTable:
+        case ProjectKind::None:
+            break;
     }
     return entries;
 }
@@ -237,8 +256,8 @@ void loadProjectFiles(Session& s) {
     const std::string& named = s.run.extensions.projectFile;
     if (named.empty()) return;
     if (!FileExists(named)) {
-        writeAt(s, s.screen.whereX(), s.screen.whereY(), setup().errorColor, "Project file " + named + " not found",
-                true);
+        writeAt(s, s.screen.whereX(), s.screen.whereY(), setup().errorColor,
+                "Project file " + named + " not found", true);
         s.output.writeError = ENOENT;
         return;
     }

@@ -1,13 +1,14 @@
 // Writing a whole file through a temporary name (see whole_file.h).
 #include "platform/whole_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/host_files.h"
 
@@ -39,11 +40,13 @@ int writeWholeFile(std::string_view name, std::string_view bytes) {
     const std::string target = nameForNewFile(name);
     const std::size_t slash = target.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::string temporary = target.substr(0, nameStart) + "." + target.substr(nameStart) + ".tarvo-XXXXXX";
+    std::string temporary =
+        target.substr(0, nameStart) + "." + target.substr(nameStart) + ".tarvo-XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat existing;
-    const mode_t mode = stat(target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : newFileMode();
+    const mode_t mode =
+        stat(target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : newFileMode();
     int error = fchmod(fd, mode) == 0 ? 0 : errno;
     if (error == 0) error = writeAll(fd, bytes);
     if (close(fd) != 0 && error == 0) error = errno;

@@ -14,7 +14,7 @@ namespace tarvo {
 namespace {
 
 class Recording {
-public:
+   public:
     // A module node; its routines follow with routine().
     int module(std::string_view file, int number, bool code = true) {
         RoutineNode node;
@@ -22,7 +22,8 @@ public:
         node.file = std::string(file);
         node.module = number;
         node.topLevelCode = code;
-        if (std::size_t(number) >= g.formatModules.size()) g.formatModules.resize(std::size_t(number) + 1);
+        if (std::size_t(number) >= g.formatModules.size())
+            g.formatModules.resize(std::size_t(number) + 1);
         return add(std::move(node));
     }
     int routine(std::string_view name, NodeKind kind, int line) {
@@ -34,7 +35,8 @@ public:
         node.line = line;
         return add(std::move(node));
     }
-    void call(int caller, std::string_view name, CallForm form = CallForm::Function, uint8_t flags = 0) {
+    void call(int caller, std::string_view name, CallForm form = CallForm::Function,
+              uint8_t flags = 0) {
         g.sites.push_back({uint32_t(caller), g.names.intern(name), 10, form, flags});
         g.nameFlags.resize(g.names.size());
     }
@@ -53,7 +55,7 @@ public:
 
     CallGraphState g;
 
-private:
+   private:
     int add(RoutineNode node) {
         g.nodeNames.push_back(g.names.intern(node.name));
         g.nameFlags.resize(g.names.size());
@@ -78,7 +80,8 @@ TEST(CallResolution, OwnModuleFirstThenTheProgramThenAModule) {
     r.call(own, "SHOW");
     const CallGraph& g = r.build();
     EXPECT_EQ(r.edges(), (std::vector<std::string>{"MAIN.PRG>SHOW(LIB.PRG)", "MAIN.PRG>TOOLS.PRG",
-                                                   "HELPER(LIB.PRG)>SHOW(LIB.PRG)", "SHOW(OTHER.PRG)>SHOW(OTHER.PRG)"}));
+                                                   "HELPER(LIB.PRG)>SHOW(LIB.PRG)",
+                                                   "SHOW(OTHER.PRG)>SHOW(OTHER.PRG)"}));
     ASSERT_EQ(g.externals.size(), 1u);
     EXPECT_EQ(g.externals[0].name, "HELPER");
     EXPECT_EQ(g.externals[0].callers, std::vector<int>{other});
@@ -121,7 +124,8 @@ TEST(CallResolution, EntryPointsReachWhatTheyCall) {
     const CallGraph& g = r.build();
     EXPECT_EQ(g.mainNode, main);
     for (int n : {main, init, hotkey, valid}) EXPECT_TRUE(g.nodes[std::size_t(n)].entryPoint) << n;
-    for (int n : {main, init, fromInit, hotkey, valid, format}) EXPECT_TRUE(g.nodes[std::size_t(n)].reached) << n;
+    for (int n : {main, init, fromInit, hotkey, valid, format})
+        EXPECT_TRUE(g.nodes[std::size_t(n)].reached) << n;
     EXPECT_EQ(g.neverCalled, (std::vector<int>{orphan, unused}));
     EXPECT_EQ(g.unresolvedCalls, 1);
 }

@@ -76,9 +76,11 @@ struct ProjectCase {
 const ProjectCase ProjectCases[] = {
     {"CompileList", "APP.CLP", "main.prg\r\nextra\r\n"},
     {"MakeFile", "APP.RMK",
-     "// RMAKE script\r\n.prg.obj:\r\n  clipper $< /m /n\r\nmain.obj: main.prg\r\nextra.obj: extra.prg\r\n"
+     "// RMAKE script\r\n.prg.obj:\r\n  clipper $< /m /n\r\nmain.obj: main.prg\r\nextra.obj: "
+     "extra.prg\r\n"
      "app.exe: main.obj extra.obj\r\n  rtlink fi main, extra lib mylib\r\n"},
-    {"LinkScript", "APP.LNK", "# link script\r\nOUTPUT app\r\nFILE main,\r\n  extra, cfunc\r\nLIB clipper\r\n"},
+    {"LinkScript", "APP.LNK",
+     "# link script\r\nOUTPUT app\r\nFILE main,\r\n  extra, cfunc\r\nLIB clipper\r\n"},
     {"HbmkProject", "app.hbp", "-w3 -es2\r\n-oapp\r\nmain.prg\r\n@more\r\n"},
 };
 
@@ -94,8 +96,10 @@ TEST_P(ProjectFile, ThatListsTheMainProgramJoinsItsModules) {
     const RunResult result = dir.run({"--dialect=clipper", "--call-graph=G.TXT", "MAIN.PRG", "ME"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(readsModule(result, "EXTRA.PRG")) << result.out;
-    EXPECT_EQ(result.out.find("not found"), std::string::npos) << result.out;  // CFUNC has no source
-    EXPECT_NE(dir.read("G.TXT").find("    EXTRA.PRG <EXTRA.PRG:1>\n"), std::string::npos) << "never called";
+    EXPECT_EQ(result.out.find("not found"), std::string::npos)
+        << result.out;  // CFUNC has no source
+    EXPECT_NE(dir.read("G.TXT").find("    EXTRA.PRG <EXTRA.PRG:1>\n"), std::string::npos)
+        << "never called";
 
     // A project file of another program is not this one's.
     FixtureRun other;
@@ -107,14 +111,17 @@ TEST_P(ProjectFile, ThatListsTheMainProgramJoinsItsModules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CallGraph, ProjectFile, ::testing::ValuesIn(ProjectCases),
-                         [](const ::testing::TestParamInfo<ProjectCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ProjectCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(ProjectOption, NamesAProjectFileInAnyDialect) {
     FixtureRun dir;
     dir.write("MAIN.PRG", "? 1\r\n");
     dir.write("SRC/EXTRA.PRG", "? 2\r\n");
     dir.write("BUILD/APP.HBP", "../src/extra.prg\r\n");
-    const RunResult result = dir.run({"--dialect=dbase", "--project=BUILD/APP.HBP", "MAIN.PRG", "ME"});
+    const RunResult result =
+        dir.run({"--dialect=dbase", "--project=BUILD/APP.HBP", "MAIN.PRG", "ME"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(readsModule(result, "BUILD/../SRC/EXTRA.PRG")) << result.out;
 }

@@ -60,7 +60,9 @@ TEST_P(CallForm, IsTakenAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CallGraph, CallForm, ::testing::ValuesIn(FormCases),
-                         [](const ::testing::TestParamInfo<FormCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<FormCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace tarvo::e2e
@@ -77,12 +79,13 @@ struct NewerCase {
 
 // Routine starts, statements and comments of the Clipper reading.
 const NewerCase NewerCases[] = {
-    {"StaticFunctionIsSeenOnlyInItsModule", "? Helper()\r\n", "STATIC FUNCTION Helper\r\nRETURN 1\r\n",
-     "    HELPER 1 from MAIN.PRG\n"},
+    {"StaticFunctionIsSeenOnlyInItsModule", "? Helper()\r\n",
+     "STATIC FUNCTION Helper\r\nRETURN 1\r\n", "    HELPER 1 from MAIN.PRG\n"},
     {"StaticFunctionOfItsOwnModuleIsCalled", "DO Pick\r\n",
      "PROCEDURE Pick\r\n? Helper()\r\nRETURN\r\nSTATIC FUNCTION Helper\r\nRETURN 1\r\n",
      "    3         HELPER(LIB.PRG) <LIB.PRG:4>\n"},
-    {"InitProcedureIsAnEntryPoint", "? 1\r\n", "INIT PROCEDURE Boot\r\nDO Pick\r\nRETURN\r\nPROCEDURE Pick\r\nRETURN\r\n",
+    {"InitProcedureIsAnEntryPoint", "? 1\r\n",
+     "INIT PROCEDURE Boot\r\nDO Pick\r\nRETURN\r\nPROCEDURE Pick\r\nRETURN\r\n",
      "Entry points:\n    2 BOOT(LIB.PRG) <LIB.PRG:1>\n    3     PICK(LIB.PRG) <LIB.PRG:4>\n"},
     {"EachStatementOfALine", "IF lAsk; DO Pick; ENDIF\r\n", "PROCEDURE Pick\r\nRETURN\r\n",
      "    2     PICK(LIB.PRG) <LIB.PRG:1>\n"},
@@ -104,7 +107,9 @@ TEST_P(NewerReading, FindsTheCallsOfTheClipperReading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CallGraph, NewerReading, ::testing::ValuesIn(NewerCases),
-                         [](const ::testing::TestParamInfo<NewerCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<NewerCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace tarvo::e2e

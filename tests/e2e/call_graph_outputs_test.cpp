@@ -19,15 +19,18 @@ namespace {
 std::set<std::string> matches(const std::string& text, const std::string& pattern) {
     std::set<std::string> found;
     const std::regex re(pattern);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
+         ++it)
         found.insert((*it)[1]);
     return found;
 }
 
 TEST(CallGraphSvg, DrawsEveryNodeAndEdge) {
     FixtureRun dir("call_graph_dot");
-    ASSERT_EQ(dir.run({"--dialect=clipper", "--call-graph=GRAPH.DOT", "MAIN.PRG", "ME"}).exitCode, 0);
-    const RunResult drawn = dir.run({"--dialect=clipper", "--call-graph=graph.svg", "MAIN.PRG", "ME"});
+    ASSERT_EQ(dir.run({"--dialect=clipper", "--call-graph=GRAPH.DOT", "MAIN.PRG", "ME"}).exitCode,
+              0);
+    const RunResult drawn =
+        dir.run({"--dialect=clipper", "--call-graph=graph.svg", "MAIN.PRG", "ME"});
     ASSERT_EQ(drawn.exitCode, 0);
     EXPECT_EQ(drawn.err, "") << "the library keeps quiet";
     const std::string dot = dir.read("GRAPH.DOT");
@@ -39,7 +42,8 @@ TEST(CallGraphSvg, DrawsEveryNodeAndEdge) {
     EXPECT_GE(edges.size(), 15u);
     EXPECT_EQ(matches(svg, R"(class="node">\n<title>(n\d+)</title>)"), nodes);
     std::set<std::string> svgEdges;
-    for (const std::string& e : matches(svg, R"(class="edge">\n<title>(n\d+&#45;&gt;n\d+)</title>)"))
+    for (const std::string& e :
+         matches(svg, R"(class="edge">\n<title>(n\d+&#45;&gt;n\d+)</title>)"))
         svgEdges.insert(std::regex_replace(e, std::regex("&#45;&gt;"), " -> "));
     EXPECT_EQ(svgEdges, edges);
     // The labels are the routines' names, the clusters the modules'.
@@ -66,7 +70,8 @@ TEST(CallGraphFile, OfAnUnknownKindIsAUsageError) {
     dir.write("MAIN.PRG", "? 1\r\n");
     const RunResult result = dir.run({"--call-graph=G.PNG", "MAIN.PRG", "ME"});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.err.find("invalid value 'G.PNG' for --call-graph"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("invalid value 'G.PNG' for --call-graph"), std::string::npos)
+        << result.err;
 }
 
 TEST(CallGraphFile, NeverReplacesASourceOfTheRun) {
@@ -85,7 +90,8 @@ TEST(CallGraphFile, ThatCannotBeWrittenFailsTheRun) {
     dir.write("MAIN.PRG", "? 1\r\n");
     const RunResult result = dir.run({"--call-graph=NODIR/G.TXT", "MAIN.PRG", "ME"});
     EXPECT_EQ(result.exitCode, ENOENT);
-    EXPECT_NE(result.out.find("Call graph NODIR/G.TXT not written"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Call graph NODIR/G.TXT not written"), std::string::npos)
+        << result.out;
     EXPECT_EQ(dir.files(), std::vector<std::string>{"MAIN.PRG"});
 }
 

@@ -7,7 +7,9 @@
 
 namespace tarvo {
 
-void PrintTo(const ProjectEntry& e, std::ostream* os) { *os << e.name << "/" << int(e.role); }
+void PrintTo(const ProjectEntry& e, std::ostream* os) {
+    *os << e.name << "/" << int(e.role);
+}
 
 namespace {
 
@@ -32,23 +34,38 @@ struct EntriesCase {
 };
 
 const EntriesCase EntriesCases[] = {
-    {"CompileListOneFilePerLine", ProjectKind::CompileList, "main\n\n  report.prg  \n/m\nutil\\tools\n",
+    {"CompileListOneFilePerLine",
+     ProjectKind::CompileList,
+     "main\n\n  report.prg  \n/m\nutil\\tools\n",
      {{"main", Role::Source}, {"report.prg", Role::Source}, {"util\\tools", Role::Source}}},
-    {"MakeFileSourcesAndLinkLine", ProjectKind::MakeFile,
+    {"MakeFileSourcesAndLinkLine",
+     ProjectKind::MakeFile,
      "// comment main2.prg\n.prg.obj:\n  clipper $< /m\nmain.obj : main.prg\napp.exe: main.obj\n"
      "  blinker fi main,report, # objects\n   cfunc\n",
-     {{"main.prg", Role::Source}, {"main", Role::ObjectFile}, {"report", Role::ObjectFile},
+     {{"main.prg", Role::Source},
+      {"main", Role::ObjectFile},
+      {"report", Role::ObjectFile},
       {"cfunc", Role::ObjectFile}}},
-    {"LinkScriptFileLists", ProjectKind::LinkScript,
-     "# app\nOUTPUT app\nFILE main.obj, report\nFI tools\nLIB clipper, extend\nBLINKER OVERLAY OPSIZE 40\n",
+    {"LinkScriptFileLists",
+     ProjectKind::LinkScript,
+     "# app\nOUTPUT app\nFILE main.obj, report\nFI tools\nLIB clipper, extend\nBLINKER OVERLAY "
+     "OPSIZE 40\n",
      {{"main", Role::ObjectFile}, {"report", Role::ObjectFile}, {"tools", Role::ObjectFile}}},
-    {"LinkScriptListGoesOnAfterAComma", ProjectKind::LinkScript, "FILE main,\n  report\nsearch x\nother\n",
+    {"LinkScriptListGoesOnAfterAComma",
+     ProjectKind::LinkScript,
+     "FILE main,\n  report\nsearch x\nother\n",
      {{"main", Role::ObjectFile}, {"report", Role::ObjectFile}}},
-    {"HbmkSourcesAmongOptions", ProjectKind::Hbmk,
+    {"HbmkSourcesAmongOptions",
+     ProjectKind::Hbmk,
      "# project\n-w3 -es2 -oapp\nsrc/main.prg {win}win.prg {unix}unix.prg\nrest ${HB_ROOT}/x.prg\n"
      "cfuncs.c app.rc\n@common\nmore.hbm\n*.prg\n",
-     {{"src/main.prg", Role::Source}, {"win.prg", Role::Source}, {"unix.prg", Role::Source},
-      {"rest", Role::Source}, {"common", Role::Include}, {"more.hbm", Role::Include}, {"*.prg", Role::Source}}},
+     {{"src/main.prg", Role::Source},
+      {"win.prg", Role::Source},
+      {"unix.prg", Role::Source},
+      {"rest", Role::Source},
+      {"common", Role::Include},
+      {"more.hbm", Role::Include},
+      {"*.prg", Role::Source}}},
     {"FoxProTableIsNotRead", ProjectKind::FoxProTable, "main.prg\n", {}},
 };
 
@@ -59,7 +76,9 @@ TEST_P(ProjectEntries, AreReadAsTheKindWritesThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProjectFiles, ProjectEntries, ::testing::ValuesIn(EntriesCases),
-                         [](const ::testing::TestParamInfo<EntriesCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<EntriesCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace tarvo
