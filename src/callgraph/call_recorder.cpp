@@ -47,25 +47,11 @@ CallForm onForm(std::string_view second) {
     return CallForm::OnEvent;
 }
 
-NodeKind nodeKindOf(RoutineKind kind) {
-    switch (kind) {
-        case RoutineKind::Procedure:
-            return NodeKind::Procedure;
-        case RoutineKind::Function:
-            return NodeKind::Function;
-        case RoutineKind::StaticProcedure:
-            return NodeKind::StaticProcedure;
-        case RoutineKind::StaticFunction:
-            return NodeKind::StaticFunction;
-        case RoutineKind::InitProcedure:
-            return NodeKind::InitProcedure;
-        case RoutineKind::ExitProcedure:
-            return NodeKind::ExitProcedure;
-        case RoutineKind::Method:
-            return NodeKind::Method;
-    }
-    return NodeKind::Procedure;
-}
+// The routine kinds of the graph follow its module kind in the lexicon's order.
+static_assert(int(NodeKind::Procedure) == int(RoutineKind::Procedure) + 1 &&
+              int(NodeKind::StaticFunction) == int(RoutineKind::StaticFunction) + 1 &&
+              int(NodeKind::Method) == int(RoutineKind::Method) + 1);
+NodeKind nodeKindOf(RoutineKind kind) { return NodeKind(uint8_t(kind) + 1); }
 
 // The upper-case copy of a name, without allocating.
 class UpperName {
