@@ -56,11 +56,12 @@ struct GraphDeleter {
 
 #if defined(TARVO_SANITIZE)
 // Graphviz and the font configuration it asks keep caches for the life of
-// the program; the leak checker is not to report them.
+// the program; the leak checker is not to report them, nor that it passed
+// over them (standard error is part of what the tests compare).
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libgvc.so\nleak:libcgraph.so\nleak:libgvplugin\nleak:libfontconfig.so\nleak:"
-           "libpango\n"
-           "leak:libcairo.so\nleak:libexpat.so\n";
+    return "leak:libgvc.so\nleak:libcgraph.so\nleak:libgvplugin\nleak:libfontconfig.so\n"
+           "leak:libpango\nleak:libcairo.so\nleak:libexpat.so\n";
 }
 #endif
 
