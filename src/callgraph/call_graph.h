@@ -22,7 +22,9 @@
 // code). A function call to a name defined nowhere is an external call (a
 // built-in or library function): counted and listed apart, never an error.
 // DO (expr), DO &macro, a statement made of a macro and &macro( cannot be
-// resolved: each routine counts its unresolved calls.
+// resolved: each routine counts its unresolved calls. A message send
+// obj:name( reaches the first METHOD of that name (the class of obj is not
+// known); methods are reached by sends only.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +56,9 @@ enum class CallForm : uint8_t {
     OnEvent,    // any other ON ... DO name (ON SELECTION PAD ..., ON READERROR ...)
     SetFormat,  // SET FORMAT TO file: the format file's code runs at READ
     Quoted,     // DO name or name( inside a string or code block
+    Send,       // obj:name( or ::name(: a message to a method
 };
-constexpr int CallFormCount = 9;
+constexpr int CallFormCount = 10;
 
 // The forms whose target runs when an event happens rather than where the
 // call stands: their targets are entry points.
@@ -114,7 +117,7 @@ struct CallGraph {
 // "init procedure", "exit procedure", "method".
 const char* nodeKindName(NodeKind kind);
 // "do", "function", "set key", "on key", "on error", "on escape", "on event",
-// "set format", "quoted".
+// "set format", "quoted", "send".
 const char* callFormName(CallForm form);
 
 }  // namespace tarvo

@@ -40,22 +40,28 @@ class Directory {
     // The node a call reaches, or -1 when the program defines no such name.
     int resolve(const CallSite& site) const {
         if (site.flags & CallSiteFile) return first(modulesByFile_, site.name);
+        if (site.name >= routines_.size()) return -1;
+        const std::vector<int>& candidates = routines_[site.name];
+        const auto callable = [&](int n, bool visible) {
+            const NodeKind kind = g_.nodes[std::size_t(n)].kind;
+            return (kind == NodeKind::Method) == ((site.flags & CallSiteMethod) != 0) && visible;
+        };
         const int callerModule = g_.nodes[site.caller].module;
-        if (site.name < routines_.size()) {
-            const std::vector<int>& candidates = routines_[site.name];
-            for (int n : candidates)
-                if (g_.nodes[std::size_t(n)].module == callerModule) return n;
-            for (int n : candidates)
-                if (!isStatic(g_.nodes[std::size_t(n)].kind)) return n;
-        }
-        return first(modulesByBase_, site.name);
+        for (int n : candidates)
+            if (callable(n, g_.nodes[std::size_t(n)].module == callerModule)) return n;
+        for (int n : candidates)
+            if (callable(n, !isStatic(g_.nodes[std::size_t(n)].kind))) return n;
+        return (site.flags & CallSiteMethod) ? -1 : first(modulesByBase_, site.name);
     }
 
     // Names whose routines could answer one call: two that are not static,
-    // or two of the same module.
+    // or two of the same module. Methods of one name belong to classes of
+    // their own.
     std::vector<std::vector<int>> duplicates() const {
         std::vector<std::vector<int>> found;
-        for (const std::vector<int>& nodes : routines_) {
+        for (std::vector<int> nodes : routines_) {
+            std::erase_if(nodes,
+                          [&](int n) { return g_.nodes[std::size_t(n)].kind == NodeKind::Method; });
             if (nodes.size() < 2) continue;
             int visible = 0;
             bool sameModule = false;
@@ -228,6 +234,8 @@ const char* callFormName(CallForm form) {
             return "set format";
         case CallForm::Quoted:
             return "quoted";
+        case CallForm::Send:
+            return "send";
     }
     return "";
 }

@@ -49,6 +49,8 @@ struct CallSite {
 constexpr uint8_t CallSiteQuiet = 1;
 // The name is a file name with its extension (DO LIB.X, SET FORMAT TO S.FMT).
 constexpr uint8_t CallSiteFile = 2;
+// A message send, obj:name(: it reaches a METHOD of that name, of any class.
+constexpr uint8_t CallSiteMethod = 4;
 
 // What the table knows of a name while the pass runs.
 constexpr uint8_t NameDefined = 1;      // a routine of this name was met

@@ -2,7 +2,8 @@
 //
 // A line is read for calls as a program would run it: DO name, SET KEY n TO
 // name, ON ... DO name and SET FORMAT TO name by their statement words, then
-// every name directly followed by "(" (a method send obj:name( excepted).
+// every name directly followed by "("; obj:name( sends a message, which
+// reaches the methods of that name.
 // A string or code block is read for the same forms inside it; a string's
 // names count only when the program defines them, since most strings are
 // prose. Nothing behind "&&" is read.
@@ -12,6 +13,7 @@
 
 #include "callgraph/call_graph_state.h"
 #include "config/settings.h"
+#include "engine/classify.h"
 #include "engine/pass_observer.h"
 #include "engine/statements.h"
 #include "engine/text_routines.h"
@@ -51,7 +53,15 @@ CallForm onForm(std::string_view second) {
 static_assert(int(NodeKind::Procedure) == int(RoutineKind::Procedure) + 1 &&
               int(NodeKind::StaticFunction) == int(RoutineKind::StaticFunction) + 1 &&
               int(NodeKind::Method) == int(RoutineKind::Method) + 1);
-NodeKind nodeKindOf(RoutineKind kind) { return NodeKind(uint8_t(kind) + 1); }
+NodeKind nodeKindOf(RoutineKind kind) {
+    return NodeKind(uint8_t(kind) + 1);
+}
+
+// CLASS ... ENDCLASS declares a class; none of it runs where it stands.
+bool declaresClass(const Session& s) {
+    return InClassBody(s) ||
+           (s.flow.LineFlags == LineKind::EndBlock && s.flow.BlockKind == LineKind::Class);
+}
 
 // The upper-case copy of a name, without allocating.
 class UpperName {
@@ -221,11 +231,12 @@ class LineCalls {
             const std::string_view w = word(n);
             if (w == "&") {
                 unresolved();  // &( expression )
-            } else if (kind == TokenKind::Identifier && word(n - 1) != ":") {
-                if (w.starts_with('&'))
-                    unresolved();
-                else
-                    record(w, CallForm::Function, isReservedAnyCase(s_, w) ? CallSiteQuiet : 0);
+            } else if (kind == TokenKind::Identifier && w.starts_with('&')) {
+                unresolved();
+            } else if (kind == TokenKind::Identifier && word(n - 1) == ":") {
+                record(w, CallForm::Send, CallSiteQuiet | CallSiteMethod);  // obj:name(, ::name(
+            } else if (kind == TokenKind::Identifier) {
+                record(w, CallForm::Function, isReservedAnyCase(s_, w) ? CallSiteQuiet : 0);
             }
         }
     }
@@ -259,9 +270,12 @@ class LineCalls {
             std::size_t next = end;
             while (next < text.size() && text[next] == ' ') ++next;
             ++words;
-            const bool method = i > 0 && text[i - 1] == ':';  // obj:name( sends a message
+            const bool send = i > 0 && text[i - 1] == ':';  // obj:name( sends a message
             if (next < text.size() && text[next] == '(') {
-                if (!method) record(name, code ? CallForm::Function : CallForm::Quoted, flags);
+                if (send)
+                    record(name, CallForm::Send, CallSiteQuiet | CallSiteMethod);
+                else
+                    record(name, code ? CallForm::Function : CallForm::Quoted, flags);
             } else if (afterDo)
                 record(name, handler, CallSiteQuiet);
             else if (afterTo && setKey)
@@ -329,7 +343,7 @@ class CallRecorder final : public PassObserver {
             return;
         }
         if (isRemark(kind) || kind == LineKind::InText) return;
-        if (g.currentNode == g.currentModule)
+        if (g.currentNode == g.currentModule && !declaresClass(s))
             g.nodes[std::size_t(g.currentNode)].topLevelCode = true;
         // Without the graph only function calls in a newer reading matter.
         if (!g.wanted && !readsNewerDialect(s)) return;

@@ -88,6 +88,23 @@ TEST(CallResolution, OwnModuleFirstThenTheProgramThenAModule) {
     EXPECT_EQ(g.duplicates, (std::vector<std::vector<int>>{{lib + 1, own}}));
 }
 
+TEST(CallResolution, MethodsAnswerSendsOnly) {
+    Recording r;
+    const int main = r.module("MAIN.PRG", 1);
+    r.call(main, "SHOW", CallForm::Send, CallSiteQuiet | CallSiteMethod);
+    r.call(main, "SHOW");
+    r.call(main, "HIDE", CallForm::Send, CallSiteQuiet | CallSiteMethod);
+    r.module("CLASSES.PRG", 2, false);
+    const int first = r.routine("SHOW", NodeKind::Method, 3);
+    r.routine("SHOW", NodeKind::Method, 9);  // another class's
+    const CallGraph& g = r.build();
+    EXPECT_EQ(r.edges(), std::vector<std::string>{"MAIN.PRG>SHOW(CLASSES.PRG)"});
+    EXPECT_EQ(g.edges[0].callee, first);
+    ASSERT_EQ(g.externals.size(), 1u);  // a plain call of SHOW calls no method
+    EXPECT_EQ(g.externals[0].name, "SHOW");
+    EXPECT_TRUE(g.duplicates.empty());
+}
+
 TEST(CallResolution, QuietNamesAreNoExternalCalls) {
     Recording r;
     const int main = r.module("MAIN.PRG", 1);

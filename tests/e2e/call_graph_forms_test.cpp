@@ -89,6 +89,11 @@ const NewerCase NewerCases[] = {
      "Entry points:\n    2 BOOT(LIB.PRG) <LIB.PRG:1>\n    3     PICK(LIB.PRG) <LIB.PRG:4>\n"},
     {"EachStatementOfALine", "IF lAsk; DO Pick; ENDIF\r\n", "PROCEDURE Pick\r\nRETURN\r\n",
      "    2     PICK(LIB.PRG) <LIB.PRG:1>\n"},
+    {"MethodsAreReachedBySends", "o := Account():New()\r\n? o:Balance()\r\n",
+     "CLASS Account\r\nMETHOD Balance\r\nENDCLASS\r\nMETHOD Balance CLASS Account\r\nRETURN 0\r\n"
+     "METHOD Close CLASS Account\r\nRETURN NIL\r\n",
+     "    2     BALANCE(LIB.PRG) <LIB.PRG:4>\n\nExternal calls: 1 name, 1 call\n    ACCOUNT 1 from "
+     "MAIN.PRG\n\nNever called: 1\n    CLOSE(LIB.PRG) <LIB.PRG:6>\n"},
     {"CommentsHoldNoCalls", "x := 1 // Pick()\r\n/* DO Pick */\r\n", "PROCEDURE Pick\r\nRETURN\r\n",
      "Never called: 1\n    PICK(LIB.PRG) <LIB.PRG:1>\n"},
 };
