@@ -63,6 +63,16 @@ bool declaresClass(const Session& s) {
            (s.flow.LineFlags == LineKind::EndBlock && s.flow.BlockKind == LineKind::Class);
 }
 
+// A string names a call when it holds "(" or is a command that calls (DO,
+// ON ... DO, SET KEY): most strings are prose and are passed over at once.
+bool mayNameACall(std::string_view text) {
+    if (text.find('(') != std::string_view::npos) return true;
+    const std::string_view trimmed = TrimLeft(text);
+    const std::size_t end = trimmed.find(' ');
+    const std::string_view first = trimmed.substr(0, end);
+    return equalsUpper(first, "DO") || equalsUpper(first, "ON") || equalsUpper(first, "SET");
+}
+
 // The upper-case copy of a name, without allocating.
 class UpperName {
    public:
@@ -248,6 +258,7 @@ class LineCalls {
         if (literal.size() < 2) return;
         const bool code = literal.front() == '{';
         std::string_view text = literal.substr(1);
+        if (!code && !mayNameACall(text)) return;
         const uint8_t flags = code ? 0 : CallSiteQuiet;
         int words = 0;
         bool firstIsOn = false, firstIsSet = false, setKey = false, afterDo = false,

@@ -27,6 +27,8 @@ const FormCase FormCases[] = {
      "    2     PICK(LIB.PRG) <LIB.PRG:4>\n    3     TWICE(LIB.PRG) <LIB.PRG:1>\n", ""},
     {"CodeBlock", "b = {|| Show() }\r\n", "    2     SHOW(LIB.PRG) <LIB.PRG:5>\n", ""},
     {"CommandInAString", "c = \"DO Later\"\r\n", "    2     LATER(LIB.PRG) <LIB.PRG:6>\n", ""},
+    {"SetKeyCommandInAString", "c = 'SET KEY 28 TO Help'\r\n",
+     "    2     HELP(LIB.PRG) <LIB.PRG:3>\n", ""},
     {"ProseInAStringIsNoCall", "c = \"Do not forget\"\r\n", "", ""},
     {"MethodSendIsNoCall", "o:Twice(1)\r\n", "", ""},
     {"CommentIsNoCall", "y = 1 && Twice(3)\r\n", "", ""},
