@@ -192,17 +192,21 @@ bool isProcedureName(const Session& s, std::string_view name) {
     return false;
 }
 
-bool locateModule(Session& s, int index) {
-    ModuleState& m = s.modules;
-    if (index < 1 || index > m.ModuleCount) return false;
-    std::string& entry = m.ModuleTable[std::size_t(index - 1)];
-    if (FileExists(entry)) return true;
+std::string moduleFile(const Session& s, int index) {
+    const std::string_view entry = s.modules.entry(index);
+    if (entry.empty() || FileExists(entry)) return std::string(entry);
     std::string candidate = s.run.SourceDirectory;
     candidate += FileNamePart(entry);
-    if (!FileExists(candidate)) return false;
+    return FileExists(candidate) ? candidate : std::string();
+}
+
+bool locateModule(Session& s, int index) {
+    std::string file = moduleFile(s, index);
+    if (file.empty()) return false;
     // Kept whole: a source directory can make the name longer than an entry
     // holds, and the cut name would not open.
-    entry = std::move(candidate);
+    std::string& entry = s.modules.ModuleTable[std::size_t(index - 1)];
+    if (file != entry) entry = std::move(file);
     return true;
 }
 

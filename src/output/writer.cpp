@@ -6,13 +6,14 @@
 // channel write is skipped.
 #include "output/writer.h"
 
+#include <cerrno>
 #include <string>
 
 #include "config/settings.h"
 #include "engine/text_routines.h"
 #include "output/heading.h"
 #include "output/run_files.h"
-#include "platform/file_identity.h"
+#include "platform/device_names.h"
 #include "platform/printer.h"
 #include "platform/program.h"
 #include "platform/signals.h"
@@ -58,38 +59,22 @@ std::string channelTarget(std::string_view name) {
 }
 
 // Opens a channel; false when it stays closed: a stopped run opens no more
-// outputs, and one opened fresh over a source of the run stops it instead
-// (run_files.h). A file that cannot be opened ends the program through the
-// fatal error report.
+// outputs, and one that would go over a source of the run stops it instead.
+// A file goes to its staged file (run_files.h). A file that cannot be opened
+// ends the program through the fatal error report.
 bool openChannel(Session& s, TextOutput& channel, std::string_view target, bool fresh) {
     if (s.run.RunState == 'Q') return false;
     channel.setConsoleSink([&screen = s.screen](std::string_view text) { screen.write(text); });
-    const FreshOutput prepared =
-        fresh ? prepareFreshOutput(s, target) : FreshOutput{FreshOutput::Kind::Continue, {}, {}};
-    if (prepared.kind == FreshOutput::Kind::Refused) return false;
-    const bool truncate = prepared.kind == FreshOutput::Kind::Fresh;
-    if (const int error = channel.open(target, truncate ? TextOutput::Mode::Fresh : TextOutput::Mode::Append)) {
-        undoFreshOutput(prepared);
+    // The console and the printer ports take no mode; a device is written as
+    // it is; a staged file is continued, as it holds what comes before.
+    OutputFile file{OutputFile::Kind::Device, std::string(target), 0};
+    if (!isConsoleName(target) && printerPortOfName(target) == 0) file = openOutputFile(s, target, fresh);
+    if (file.kind == OutputFile::Kind::Refused) return false;
+    if (file.kind == OutputFile::Kind::Failed) TARVO_FAULT(file.error);
+    const bool staged = file.kind == OutputFile::Kind::Staged;
+    if (const int error = channel.open(file.path, staged ? TextOutput::Mode::Append : TextOutput::Mode::Fresh))
         TARVO_FAULT(error);
-    }
-    noteOutputFile(s, target, prepared);
     return true;
-}
-
-// A failed write: the message, a key, and the run stops. The error number is
-// kept as the exit code of a command-line run.
-void channelFailed(Session& s, int error) {
-    Screen& screen = s.screen;
-    s.output.writeError = error;
-    writeAt(s, screen.whereX(), screen.whereY(), PlainText, "", true);
-    if (destination() == 'F' || destination() == 'O')
-        writeAt(s, 1, screen.whereY(), setup().errorColor,
-                "DISK ERROR (MAY BE FULL)--Press any key", false);
-    else if (destination() == 'P')
-        writeAt(s, 1, screen.whereY(), setup().errorColor, "PRINTER NOT READY--Press any key",
-                false);
-    readPromptKey(s);
-    s.run.RunState = 'Q';
 }
 
 // Buffered output meets a full disk or a missing printer at the latest when
@@ -97,7 +82,7 @@ void channelFailed(Session& s, int error) {
 // failure no longer matters: the run has stopped already.
 void closeChannel(Session& s, TextOutput& channel) {
     const int error = channel.close();
-    if (error != 0 && s.run.RunState != 'Q') channelFailed(s, error);
+    if (error != 0 && s.run.RunState != 'Q') outputFailed(s, error);
 }
 
 // Asks the user a one-key question on the current row in colour and clears
@@ -115,6 +100,25 @@ int askOnRow(Session& s, uint8_t colour, std::string_view question) {
 }
 
 }  // namespace
+
+void outputFailed(Session& s, int error) {
+    // A write that a stop broke off is no failure: the run just stops.
+    if (error == EINTR && stopRequested()) {
+        s.run.RunState = 'Q';
+        return;
+    }
+    Screen& screen = s.screen;
+    s.output.writeError = error;
+    writeAt(s, screen.whereX(), screen.whereY(), PlainText, "", true);
+    if (destination() == 'F' || destination() == 'O')
+        writeAt(s, 1, screen.whereY(), setup().errorColor,
+                "DISK ERROR (MAY BE FULL)--Press any key", false);
+    else if (destination() == 'P')
+        writeAt(s, 1, screen.whereY(), setup().errorColor, "PRINTER NOT READY--Press any key",
+                false);
+    readPromptKey(s);
+    s.run.RunState = 'Q';
+}
 
 int readPromptKey(Session& s) {
     const int key = s.keyboard.readKey();
@@ -170,7 +174,10 @@ void placeText(Session& s, int column, int row, uint8_t colour, std::string_view
 
 void writeAt(Session& s, int column, int row, uint8_t colour, std::string_view text, bool lineEnd) {
     placeText(s, column, row, colour, text);
-    if (lineEnd) s.screen.lineEnd();
+    if (lineEnd) {
+        s.screen.lineEnd();
+        noteInterrupt(s);  // the banners of a pass over modules that write nothing else
+    }
     if (screenFull(s)) pageStopPrompt(s);
 }
 
@@ -179,7 +186,7 @@ void writeChannel(Session& s, std::string_view text) {
     // A cross-reference that shares the listing's file has no channel of its own.
     TextOutput& channel = s.output.XrefActive && s.output.XrefChannel.isOpen() ? s.output.XrefChannel
                                                                               : s.output.ListingChannel;
-    if (const int error = channel.write(text); error != 0) channelFailed(s, error);
+    if (const int error = channel.write(text); error != 0) outputFailed(s, error);
 }
 
 void pageStopPrompt(Session& s) {
@@ -215,7 +222,7 @@ void openXref(Session& s, std::string_view name) {
     const std::string target = channelTarget(name);
     // Named like the listing (both extensions alike): the cross-references go
     // into the listing's file, as they do into a single output file.
-    if (s.output.ListingChannel.isOpen() && sameExistingFile(target, s.output.listingName)) return;
+    if (s.output.ListingChannel.isOpen() && sameOutputFile(target, s.output.listingName)) return;
     if (openChannel(s, s.output.XrefChannel, target, true)) s.output.xrefName = target;
 }
 

@@ -18,6 +18,10 @@ void writeAt(Session& s, int column, int row, uint8_t colour, std::string_view t
 void placeText(Session& s, int column, int row, uint8_t colour, std::string_view text);
 // Writes to the active channel (XrefChannel while XrefActive); a failure stops the run.
 void writeChannel(Session& s, std::string_view text);
+// An output that failed (a write, or a file that could not take its name):
+// the disk or printer message, a key, and the run stops; the error number is
+// kept as the exit code of a command-line run.
+void outputFailed(Session& s, int error);
 
 void pageStopPrompt(Session& s);
 void abortPrompt(Session& s);

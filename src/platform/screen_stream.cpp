@@ -1,13 +1,12 @@
 // The line-stream screen of command-line mode.
 #include "platform/screen_stream.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 #include <unistd.h>
 
 #include "platform/cp437.h"
+#include "platform/stoppable_io.h"
 
 namespace tarvo {
 
@@ -240,18 +239,7 @@ void StreamScreen::put(std::string_view bytes) {
 }
 
 void StreamScreen::drain() {
-    std::size_t done = 0;
-    while (done < used_ && error_ == 0) {
-        const ssize_t n = ::write(output_.fd, buffer_ + done, used_ - done);
-        if (n > 0) {
-            done += std::size_t(n);
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd p{output_.fd, POLLOUT, 0};
-            ::poll(&p, 1, 100);
-        } else if (!(n < 0 && errno == EINTR)) {
-            error_ = n < 0 ? errno : EIO;  // nothing written and no reason given
-        }
-    }
+    if (used_ != 0 && error_ == 0) error_ = writeUntilStopped(output_.fd, {buffer_, used_});
     used_ = 0;
     drainDue_.restart();
 }

@@ -17,7 +17,9 @@
 // keyboard calls before waiting for a key) and at the end; on a terminal also
 // at most every few hundredths of a second while lines flow, so a slow run
 // still shows its progress. Nothing is allocated per write once the row has
-// reached its longest length.
+// reached its longest length. After a stop (Ctrl-C, a signal that ends the
+// program) output that finds no room in a pipe no one empties is dropped, so
+// the program can end (stoppable_io.h).
 #pragma once
 
 #include <cstddef>

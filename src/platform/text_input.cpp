@@ -29,6 +29,14 @@ constexpr std::array<bool, 256> LineStops = [] {
     return stops;
 }();
 
+// 0 for a plain file (which O_NONBLOCK leaves as it is), else why it is not read.
+int refusalOf(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    return S_ISREG(st.st_mode) ? 0 : ENXIO;
+}
+
 }  // namespace
 
 // One byte more than the data: a line feed behind the data stops the scan of a
@@ -46,12 +54,13 @@ int TextInput::open(std::string_view name) {
     if (printerPortOfName(name)) return EACCES;
     std::optional<std::string> path = resolveExisting(name);
     if (!path) return ENOENT;
-    int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking in the open: a FIFO without a writer or a device would
+    // hold the program there. Only a plain file is read.
+    int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (const int error = refusalOf(fd)) {
         ::close(fd);
-        return EISDIR;
+        return error;
     }
     fd_ = fd;
     ownsFd_ = true;

@@ -24,7 +24,8 @@ public:
     TextInput& operator=(const TextInput&) = delete;
 
     // 0 or the errno of the failure (ENOENT when no file matches, EISDIR for
-    // a directory, EACCES for a printer port). Closes a file already open.
+    // a directory, ENXIO for anything else that is not a plain file: a FIFO,
+    // a device; EACCES for a printer port). Closes a file already open.
     int open(std::string_view name);
     // The same, but a failure ends the program as a run-time fault located
     // at the caller.

@@ -1,8 +1,10 @@
 // Buffered output channels to files, the console and printer ports. A piped
-// printer runs `sh -c command` with the channel as its standard input and
-// its standard output discarded (a spooler's "request id" must not land on
-// the screen); SIGPIPE is ignored while writing to it, so a command that has
-// gone away shows up as EPIPE.
+// printer runs `sh -c command` in a process group of its own with the
+// channel as its standard input and its standard output discarded (a
+// spooler's "request id" must not land on the screen); SIGPIPE is ignored
+// while writing to it, so a command that has gone away shows up as EPIPE. A
+// stop (Ctrl-C, a signal that ends the program) cuts writes and the wait for
+// the command short and ends the command (stoppable_io.h).
 #include "platform/text_output.h"
 
 #include <cerrno>
@@ -10,13 +12,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/device_names.h"
 #include "platform/host_files.h"
 #include "platform/printer.h"
 #include "platform/program.h"
+#include "platform/signals.h"
+#include "platform/stoppable_io.h"
 
 extern char** environ;
 
@@ -41,10 +45,16 @@ int startPipe(const std::string& command, pid_t& child) {
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(command.c_str()),
                     nullptr};
-    int error = posix_spawn(&child, "/bin/sh", &actions, &attributes, argv, environ);
+    int error = 0;
+    {
+        const StopSignalsHeld held;
+        error = posix_spawn(&child, "/bin/sh", &actions, &attributes, argv, environ);
+        if (error == 0) trackChild(child);
+    }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(ends[0]);
@@ -54,6 +64,22 @@ int startPipe(const std::string& command, pid_t& child) {
         return -1;
     }
     return ends[1];
+}
+
+// Opens a file for writing without waiting on a FIFO that has no reader; a
+// FIFO or socket is refused (ENXIO) and the descriptor blocks again for
+// writing. The descriptor, or -1 with errno set.
+int openForWriting(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -95,7 +121,7 @@ int TextOutput::open(std::string_view name, Mode mode) {
         path = nameForNewFile(name);
     }
     int flags = O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | (mode == Mode::Fresh ? O_TRUNC : O_APPEND);
-    fd_ = ::open(path.c_str(), flags, 0666);
+    fd_ = openForWriting(path, flags);
     if (fd_ < 0) return errno;
     kind_ = Kind::File;
     return 0;
@@ -115,16 +141,7 @@ int TextOutput::writeAll(std::string_view bytes) {
         ignore.sa_handler = SIG_IGN;
         sigaction(SIGPIPE, &ignore, &previous);
     }
-    int error = 0;
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        bytes.remove_prefix(size_t(n));
-    }
+    const int error = writeUntilStopped(fd_, bytes);
     if (kind_ == Kind::Pipe) sigaction(SIGPIPE, &previous, nullptr);
     return error;
 }
@@ -167,11 +184,7 @@ int TextOutput::close() {
     if (fd_ >= 0 && fd_ != STDOUT_FILENO) {
         if (::close(fd_) != 0 && !error) error = errno;
     }
-    if (child_ > 0) {
-        int status;
-        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
+    if (child_ > 0) waitForChild(child_);
     // A printer that is not ready, or a failure a write or flush has already
     // reported, does not fail the close again.
     if (kind_ == Kind::DeadPrinter || alreadyReported) error = 0;

@@ -6,6 +6,7 @@
 #include "engine/text_routines.h"
 #include "modules/contents.h"
 #include "modules/discovery.h"
+#include "output/run_files.h"
 #include "output/writer.h"
 #include "platform/signals.h"
 #include "report/extension_outputs.h"
@@ -126,6 +127,7 @@ void analysisRun(Session& s) {
         releaseGlobalList(s);
     }
     if (s.run.RunState != 'Q' && printerStyle()) finishPrinter(s);
+    finishRunFiles(s);
     if (s.run.RunState == 'Q' || destination() != 'S')
         s.run.RunState = ' ';
     else

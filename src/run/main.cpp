@@ -25,6 +25,7 @@
 
 int main(int argc, char** argv) {
     using namespace tarvo;
+    openClosedStandardDescriptors();
     setCommandLine(argc, argv);
     // Referenced here so that both settings records, each behind its tag, are
     // always linked into the program file, where a save patches them.

@@ -463,7 +463,7 @@ CaseResult runCase(const FuzzCase& fuzzCase, const std::string& directory) {
     for (const auto& [name, bytes] : outputFiles(directory, inputs)) {
         if (!wellFormedLineEnds(bytes))
             result.problems.push_back("output file " + name + " has a line end other than CR LF");
-        // Files the run replaced are kept aside under hidden names only while it runs.
+        // Outputs have hidden temporary names only while they are unfinished.
         if (fs::path(name).filename().string().starts_with('.'))
             result.problems.push_back("hidden file " + name + " left behind");
     }

@@ -4,10 +4,10 @@
 // contents) on a fresh Session with a headless screen and a scripted
 // keyboard, in a directory of its own, and then checks what must hold
 // whatever the input: the run ends, the input files are unchanged, every
-// output file has CR LF line ends, no hidden file is left behind (the files
-// a run replaces are kept aside only while it runs), and the output files
-// are there exactly for the modules the run finished (a quit module leaves
-// none behind). Some cases run a second time in the same session, as the
+// output file has CR LF line ends, no hidden file is left behind (outputs
+// have hidden temporary names only while they are unfinished), and the
+// output files are there exactly for the modules the run finished (a quit
+// module leaves none behind). Some cases run a second time in the same session, as the
 // menu allows, and the second run must write exactly what the first wrote.
 //
 // A case is written into its run directory as the file FUZZCASE next to its

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "output/run_files.h"
 #include "output/writer.h"
 #include "platform/temp_dir.h"
 #include "run/run_fixture.h"
@@ -45,6 +46,7 @@ TEST_F(ChannelTest, ListingLinesEndWithCarriageReturnAndLineFeed) {
     writeOut(s, "se", 0x0B, false);
     writeOut(s, "cond", 0x0F, true);
     closeListing(s);
+    finishRunFiles(s);
     EXPECT_EQ(readFile("OUT.FLO"), "first\r\nsecond\r\n");
     EXPECT_EQ(s.run.PageLineCount, 2);
     EXPECT_EQ(screen.rowText(1), "");  // nothing of the listing on the screen
@@ -58,6 +60,7 @@ TEST_F(ChannelTest, FreshTruncatesAndAppendExtends) {
     openListing(s, "OUT.LST", false);
     line("two");
     closeListing(s);
+    finishRunFiles(s);
     EXPECT_EQ(readFile("OUT.LST"), "one\r\ntwo\r\n");
 }
 
@@ -67,6 +70,7 @@ TEST_F(ChannelTest, PrinterStyleOutputGetsTheLeftMarginBeforeTheLineEnd) {
     openListing(s, "OUT.PRN", true);
     line("text");
     closeListing(s);
+    finishRunFiles(s);
     EXPECT_EQ(readFile("OUT.PRN"), "text   \r\n");
 }
 
@@ -79,6 +83,7 @@ TEST_F(ChannelTest, PrintedPagesBreakAtPrinterPageLines) {
     openListing(s, "OUT.PRN", true);
     for (int i = 1; i <= 30; ++i) line("line " + std::to_string(i));
     closeListing(s);
+    finishRunFiles(s);
     const std::string text = readFile("OUT.PRN");
     EXPECT_EQ(count(text, "\f"), 3);
     EXPECT_EQ(s.output.PageNumber, 4);
@@ -98,6 +103,7 @@ TEST_F(ChannelTest, AHeadingLongerThanThePageDoesNotBreakForEver) {
     openListing(s, "OUT.PRN", true);
     for (int i = 1; i <= 3; ++i) line("line");
     closeListing(s);
+    finishRunFiles(s);
     EXPECT_EQ(count(readFile("OUT.PRN"), "\f"), 3);  // one break per line, no more
 }
 
@@ -111,6 +117,7 @@ TEST_F(ChannelTest, CrossReferenceChannelTakesTheWritesWhileActive) {
     s.output.XrefActive = false;
     closeXref(s);
     closeListing(s);
+    finishRunFiles(s);
     EXPECT_EQ(readFile("MAIN.FLO"), "listing\r\n");
     EXPECT_EQ(readFile("MAIN.XRF"), "xref\r\n");
 }
@@ -131,6 +138,7 @@ TEST_F(ChannelTest, EscAsksWhetherToAbort) {
     for (const Case& c : cases) {
         s.run.RunState = ' ';
         keyboard.prompts.clear();
+        startRunFiles(s);  // each answer in a run of its own
         openListing(s, "OUT.FLO", true);
         pressKeys(std::string("\x1b") + c.answer);
         line("first");
@@ -140,8 +148,12 @@ TEST_F(ChannelTest, EscAsksWhetherToAbort) {
         EXPECT_EQ(s.run.RunState, c.runState) << int(c.answer[0]);
         line("second");
         closeListing(s);
-        // After a quit every further channel write is skipped.
-        EXPECT_EQ(readFile("OUT.FLO"), c.runState == 'Q' ? "first" : "first\r\nsecond\r\n");
+        // After a quit every further channel write is skipped, and at the
+        // run's end the unfinished file does not take its name.
+        EXPECT_EQ(readFile(s.output.files.outputs.back().file.temporary()),
+                  c.runState == 'Q' ? "first" : "first\r\nsecond\r\n");
+        finishRunFiles(s);
+        EXPECT_EQ(std::filesystem::exists(dir / "OUT.FLO"), c.runState != 'Q');
     }
 }
 
@@ -188,6 +200,7 @@ TEST_F(ChannelTest, ThePrinterPortIsTheSetupDigit) {
     openListing(s, "ignored", true);
     line("printed");
     closeListing(s);
+    finishRunFiles(s);
     EXPECT_EQ(readFile("PRINTER2.OUT"), "printed\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "ignored"));
 }
@@ -204,13 +217,16 @@ TEST_F(ChannelTest, FinishPrinterEndsTheOutputWhenAPrinterIsReady) {
     {
         ScopedEnv noPrinter("TARVO_LPT1", nullptr);
         finishPrinter(s);
+        finishRunFiles(s);
         EXPECT_EQ(readFile("OUT.PRN"), "listing\r\n");
     }
     ScopedEnv printer("TARVO_LPT1", (dir / "PRINTER.OUT").c_str());
     finishPrinter(s);
+    finishRunFiles(s);
     EXPECT_EQ(readFile("OUT.PRN"), "listing\r\n\f\x1b@");
     s.run.SingleOutput = false;
     finishPrinter(s);
+    finishRunFiles(s);
     EXPECT_EQ(readFile("OUT.PRN"), "listing\r\n\f\x1b@");
 }
 
