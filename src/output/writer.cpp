@@ -12,6 +12,7 @@
 #include "engine/text_routines.h"
 #include "output/heading.h"
 #include "output/run_files.h"
+#include "platform/cp437.h"
 #include "platform/file_identity.h"
 #include "platform/printer.h"
 #include "platform/program.h"
@@ -114,21 +115,46 @@ int askOnRow(Session& s, uint8_t colour, std::string_view question) {
     return key < 256 ? upperChar(char(key)) : key;
 }
 
-}  // namespace
 
-int readPromptKey(Session& s) {
-    const int key = s.keyboard.readKey();
-    return key == 0 ? 256 + s.keyboard.readKey() : key;
+// What the bytes of a report text are: tarvo's own code page 437 text, or
+// source text in the code page it points to.
+using SourcePage = const Codepage*;
+
+void showOnScreen(Session& s, std::string_view text, uint8_t colour, SourcePage source) {
+    if (!source || *source == Codepage::Cp437) {
+        s.screen.writeInColour(text, colour);
+        return;
+    }
+    std::u32string& decoded = s.output.decoded;
+    decoded.clear();
+    decodeText(*source, text, decoded);
+    s.screen.writeDecoded(decoded, colour);
 }
 
-void writeOut(Session& s, std::string_view text, uint8_t colour, bool endLine) {
+void sendToChannel(Session& s, std::string_view text, SourcePage source) {
+    if (!source) {
+        writeChannel(s, text);
+    } else if (!s.output.utf8Output) {
+        writeChannelBytes(s, text);
+    } else {
+        std::string& encoded = s.output.encoded;
+        encoded.clear();
+        appendTextAsUtf8(*source, text, encoded);
+        writeChannelBytes(s, encoded);
+    }
+}
+
+// The line ends and form feeds that lay out a channel's text.
+bool isLayoutByte(char c) { return c == '\r' || c == '\n' || c == '\f'; }
+
+void writeReport(Session& s, std::string_view text, uint8_t colour, bool endLine, SourcePage source) {
     if (!s.line.OutputEnabled) {
         if (escWaiting(s)) pageStopPrompt(s);
         return;
     }
     if (destination() == 'S') {
         Screen& screen = s.screen;
-        screen.writeInColour(text, colour);
+        showOnScreen(s, text, colour, source);
         if (endLine) {
             screen.lineEnd();
             ++s.run.PageLineCount;
@@ -139,7 +165,7 @@ void writeOut(Session& s, std::string_view text, uint8_t colour, bool endLine) {
         return;
     }
     // Channels carry characters only; the colour matters on the screen alone.
-    writeChannel(s, text);
+    sendToChannel(s, text, source);
     if (!endLine) return;
     ++s.run.PageLineCount;
     noteInterrupt(s);
@@ -159,6 +185,25 @@ void writeOut(Session& s, std::string_view text, uint8_t colour, bool endLine) {
     writeChannel(s, "\r\n");
 }
 
+}  // namespace
+
+int readPromptKey(Session& s) {
+    const int key = s.keyboard.readKey();
+    return key == 0 ? 256 + s.keyboard.readKey() : key;
+}
+
+void writeOut(Session& s, std::string_view text, uint8_t colour, bool endLine) {
+    writeReport(s, text, colour, endLine, nullptr);
+}
+
+void writeSource(Session& s, std::string_view text, uint8_t colour, bool endLine) {
+    writeReport(s, text, colour, endLine, &s.line.Encoding.page);
+}
+
+void writeSourceIn(Session& s, Codepage page, std::string_view text, uint8_t colour, bool endLine) {
+    writeReport(s, text, colour, endLine, &page);
+}
+
 void placeText(Session& s, int column, int row, uint8_t colour, std::string_view text) {
     Screen& screen = s.screen;
     const uint8_t remembered = screen.textAttr();
@@ -175,6 +220,17 @@ void writeAt(Session& s, int column, int row, uint8_t colour, std::string_view t
 }
 
 void writeChannel(Session& s, std::string_view text) {
+    if (!s.output.utf8Output) {
+        writeChannelBytes(s, text);
+        return;
+    }
+    std::string& encoded = s.output.encoded;
+    encoded.clear();
+    for (const char& c : text) encoded += isLayoutByte(c) ? std::string_view(&c, 1) : cp437Utf8(uint8_t(c));
+    writeChannelBytes(s, encoded);
+}
+
+void writeChannelBytes(Session& s, std::string_view text) {
     if (s.run.RunState == 'Q') return;
     // A cross-reference that shares the listing's file has no channel of its own.
     TextOutput& channel = s.output.XrefActive && s.output.XrefChannel.isOpen() ? s.output.XrefChannel
@@ -228,7 +284,7 @@ void finishPrinter(Session& s) {
     openListing(s, options().outputFileName.view(), false);
     const bool ready = printerReady(s.run.printerNumber);
     if (setup().formFeedEachModule && ready) writeChannel(s, "\f");
-    if (ready) writeChannel(s, setup().printerResetSequence.view());
+    if (ready) writeChannelBytes(s, setup().printerResetSequence.view());
     closeListing(s);
 }
 

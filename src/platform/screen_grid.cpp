@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+
 namespace tarvo {
 
 namespace {
@@ -35,7 +38,9 @@ void GridScreen::writeText(std::string_view text, bool bells) {
         // The piece that fits on this row, copied at once.
         const std::size_t room = std::size_t(width - column_ + 1);
         const std::string_view piece = text.substr(0, room);
-        ScreenCell* cells = rowCells(window_.top + row_ - 1) + (window_.left - 1) + (column_ - 1);
+        const int row = window_.top + row_ - 1;
+        const int firstColumn = window_.left + column_ - 1;
+        ScreenCell* cells = rowCells(row) + (firstColumn - 1);
         if (!bells) {
             for (std::size_t i = 0; i < piece.size(); ++i) cells[i] = ScreenCell{uint8_t(piece[i]), attr};
             column_ += int(piece.size());
@@ -51,10 +56,46 @@ void GridScreen::writeText(std::string_view text, bool bells) {
             }
             column_ = column;
         }
+        if (decodedRow_[slot_[row - 1]]) clearDecoded(row, firstColumn, window_.left + column_ - 2);
         // A bell takes no room: what it left free is filled from the rest.
         text.remove_prefix(piece.size());
     }
     followCursor();
+}
+
+void GridScreen::writeDecoded(std::u32string_view text, uint8_t attr) {
+    const int width = windowWidth();
+    while (!text.empty()) {
+        if (column_ > width) newRow();
+        const std::size_t room = std::size_t(width - column_ + 1);
+        const std::u32string_view piece = text.substr(0, room);
+        const int row = window_.top + row_ - 1;
+        const std::size_t first = std::size_t(window_.left + column_ - 2);
+        ScreenCell* cells = rowCells(row) + first;
+        char32_t* decoded = decodedCells(row) + first;
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            cells[i] = ScreenCell{cp437StandIn(piece[i]), attr};
+            decoded[i] = piece[i];
+        }
+        column_ += int(piece.size());
+        text.remove_prefix(piece.size());
+    }
+    followCursor();
+}
+
+char32_t* GridScreen::decodedCells(int row) {
+    const uint8_t slot = slot_[row - 1];
+    if (!decodedRow_[slot]) {
+        std::fill(std::begin(decoded_[slot]), std::end(decoded_[slot]), char32_t(0));
+        decodedRow_[slot] = true;
+    }
+    return decoded_[slot];
+}
+
+void GridScreen::clearDecoded(int row, int fromColumn, int toColumn) {
+    const uint8_t slot = slot_[row - 1];
+    if (!decodedRow_[slot] || fromColumn > toColumn) return;
+    std::fill(decoded_[slot] + fromColumn - 1, decoded_[slot] + toColumn, char32_t(0));
 }
 
 void GridScreen::lineEnd() {
@@ -78,8 +119,13 @@ void GridScreen::scrollWindowUp() {
         slot_[bottom - 1] = first;
     } else {
         const int from = window_.left - 1, count = windowWidth();
-        for (int r = top; r < bottom; ++r)
+        for (int r = top; r < bottom; ++r) {
             std::copy_n(rowCells(r + 1) + from, count, rowCells(r) + from);
+            if (decodedRow_[slot_[r]])
+                std::copy_n(decoded_[slot_[r]] + from, count, decodedCells(r) + from);
+            else
+                clearDecoded(r, window_.left, window_.right);
+        }
     }
     blank(bottom, window_.left, window_.right);
 }
@@ -89,6 +135,10 @@ void GridScreen::scrollWindowUp() {
 void GridScreen::blank(int row, int fromColumn, int toColumn) {
     if (blankRow_[0].attr != attr_) std::fill(std::begin(blankRow_), std::end(blankRow_), ScreenCell{' ', attr_});
     std::copy(blankRow_ + fromColumn - 1, blankRow_ + toColumn, rowCells(row) + fromColumn - 1);
+    if (fromColumn == 1 && toColumn == ScreenColumns)
+        decodedRow_[slot_[row - 1]] = false;
+    else
+        clearDecoded(row, fromColumn, toColumn);
 }
 
 void GridScreen::gotoXY(int column, int row) {
@@ -131,6 +181,7 @@ void GridScreen::writeScreen(const uint8_t* bytes) {
         ScreenCell* cells = rowCells(r);
         for (int c = 0; c < ScreenColumns; ++c, bytes += 2) cells[c] = ScreenCell{bytes[0], bytes[1]};
     }
+    std::fill(std::begin(decodedRow_), std::end(decodedRow_), false);
 }
 
 ScreenCell GridScreen::cell(int column, int row) const {
@@ -147,6 +198,22 @@ std::string GridScreen::rowText(int row) const {
     int end = ScreenColumns;
     while (end > 0 && cells[end - 1].ch == ' ') --end;
     for (int c = 0; c < end; ++c) text += char(cells[c].ch);
+    return text;
+}
+
+char32_t GridScreen::shownGlyph(int column, int row) const {
+    const ScreenCell here = cell(column, row);
+    if (column >= 1 && column <= ScreenColumns && row >= 1 && row <= ScreenRows) {
+        const uint8_t slot = slot_[row - 1];
+        if (decodedRow_[slot] && decoded_[slot][column - 1] != 0) return screenGlyph(decoded_[slot][column - 1]);
+    }
+    return cp437ToUnicode(here.ch);
+}
+
+std::string GridScreen::rowUtf8(int row) const {
+    std::string text;
+    const int end = int(rowText(row).size());
+    for (int c = 1; c <= end; ++c) appendUtf8(text, shownGlyph(c, row));
     return text;
 }
 

@@ -1,7 +1,7 @@
 // Line-at-a-time reading of text sources through one large buffer. A line
 // that lies in the buffer is given out in place; one that crosses the
-// buffer's end has its counted part copied into a 256-byte line buffer while
-// the bytes stream past. Anything beyond 255 characters is skipped unstored.
+// buffer's end has its counted part copied into a line buffer while the bytes
+// stream past. Anything beyond 255 characters is skipped unstored.
 #include "platform/text_input.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "platform/device_names.h"
 #include "platform/host_files.h"
 #include "platform/program.h"
+#include "platform/utf8.h"
 
 namespace tarvo {
 
@@ -127,7 +128,8 @@ bool TextInput::readLine(std::string_view& line) {
     // Usually the line and its line end (both bytes of a CR LF) lie in the
     // buffer: then the line is given out where it stands, without a copy.
     if (stop + 1 < end_ || (stop < end_ && data[stop] != '\r')) {
-        line = std::string_view(data + pos_, std::min(stop - pos_, MaxLineLength));
+        line = std::string_view(data + pos_, stop - pos_);
+        line = line.substr(0, counted(line));
         takeLineEnd(stop);
         return true;
     }
@@ -139,7 +141,7 @@ bool TextInput::readLine(std::string_view& line) {
         data = buffer_.get();
         stop = pos_;
         while (!LineStops[uint8_t(data[stop])]) ++stop;
-        const size_t keep = std::min(stop - pos_, MaxLineLength - length);
+        const size_t keep = std::min(stop - pos_, (utf8_ ? MaxLineBytes : MaxLineLength) - length);
         std::copy(data + pos_, data + pos_ + keep, line_ + length);
         length += keep;
         pos_ = stop;
@@ -148,7 +150,13 @@ bool TextInput::readLine(std::string_view& line) {
         break;
     }
     line = std::string_view(line_, length);
+    line = line.substr(0, counted(line));
     return true;
+}
+
+// MaxLineLength characters take at most MaxLineBytes bytes.
+size_t TextInput::counted(std::string_view line) const {
+    return utf8_ ? utf8Prefix(line.substr(0, MaxLineBytes), MaxLineLength) : std::min(line.size(), MaxLineLength);
 }
 
 }  // namespace tarvo
