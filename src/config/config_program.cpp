@@ -209,8 +209,10 @@ int configurationDialogue(Session& s) {
         return 0;
     }
     s.screen.write("Saving Configuration. . .");
-    SaveResult saved = saveSetup(name);
-    if (saved) saved = saveExtras(name);
+    // The Extras first: a program file without them (an older tarvo's) is
+    // refused before anything is written into it.
+    SaveResult saved = saveExtras(name);
+    if (saved) saved = saveSetup(name);
     s.screen.lineEnd();
     if (saved) return 0;
     // Nothing was written; say why, and let the exit code say it failed.

@@ -63,8 +63,8 @@ void PushBlock(Session& s, int conditionWord) {
         // Room kept so that "ENDxxx && condition" still fits a line.
         const int allowed = std::max(0, 251 - int(encoding.length(work)));
         const std::string_view condition = work.substr(start);
-        entry.Condition.assign(
-            condition.substr(0, encoding.prefix(condition, std::min<std::size_t>(allowed, MaxConditionLength))));
+        const std::size_t kept = std::min<std::size_t>(allowed, MaxConditionLength);
+        entry.Condition.assign(condition.substr(0, encoding.prefix(condition, kept)));
     }
 }
 

@@ -25,7 +25,8 @@ CharClasses classesWithLetters(Codepage page) {
     CharClasses table = ClassicClasses;
     const CodepageChars* chars = codepageChars(page);
     for (int byte = 0x80; byte < 256; ++byte) {
-        const bool letter = page == Codepage::Utf8 || (chars && isLetterCharacter((*chars)[std::size_t(byte)]));
+        const bool letter =
+            page == Codepage::Utf8 || (chars && isLetterCharacter((*chars)[std::size_t(byte)]));
         if (letter) table[std::size_t(byte)] = NameStart | NamePart;
     }
     return table;
@@ -49,9 +50,10 @@ const CharClasses& charClassesOf(Codepage page) {
 
 Codepage sourceCodepageOf(const Session& s, std::string_view fileName) {
     const Extras& settings = s.run.extensions.settings;
-    if (settings.codepageName() == AutoCodepageName)
-        return detectCodepage(fileName, codepageNamed(settings.codepageFallbackName()).value_or(Codepage::Cp437));
-    return codepageNamed(settings.codepageName()).value_or(Codepage::Cp437);
+    if (settings.codepageName() != AutoCodepageName)
+        return codepageNamed(settings.codepageName()).value_or(Codepage::Cp437);
+    const Codepage fallback = codepageNamed(settings.codepageFallbackName()).value_or(Codepage::Cp437);
+    return detectCodepage(fileName, fallback);
 }
 
 bool sourceCodepagesUsable(const Extras& settings, std::string& why) {
@@ -64,7 +66,8 @@ bool sourceCodepagesUsable(const Extras& settings, std::string& why) {
     }
     if (*page == Codepage::Cp437 && settings.outputEncoding != EncodingUtf8) return true;
     if (codepageAvailable(*page)) return true;
-    why = "code page " + std::string(name) + " is not available (iconv cannot read CP" + std::string(name) + ")";
+    why = "code page " + std::string(name) + " is not available (iconv cannot read CP" +
+          std::string(name) + ")";
     return false;
 }
 

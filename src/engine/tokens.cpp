@@ -101,7 +101,8 @@ void Tokenise(Session& s) {
     std::string& text = line.WorkLine;
     const SourceEncoding& encoding = line.Encoding;
     cutTo(text, encoding.prefix(text, MaxLineLength));
-    if (encoding.length(text) == std::size_t(MaxLineLength)) text.resize(encoding.prefix(text, MaxLineLength - 1));
+    if (encoding.length(text) == std::size_t(MaxLineLength))
+        text.resize(encoding.prefix(text, MaxLineLength - 1));
     const std::size_t n = text.size();
     text.push_back(EndMarker);  // within the capacity reserved for it
 

@@ -54,7 +54,8 @@ bool hasExtension(std::string_view name) { return FileNamePart(name).find('.') !
 void addProcedureName(Session& s, std::string_view name) {
     ModuleState& m = s.modules;
     if (m.ProcedureCount >= MaxProcedures) return;
-    m.ProcedureNames[std::size_t(m.ProcedureCount++)] = name.substr(0, s.line.Encoding.prefix(name, ProcedureNameLength));
+    m.ProcedureNames[std::size_t(m.ProcedureCount++)] =
+        name.substr(0, s.line.Encoding.prefix(name, ProcedureNameLength));
 }
 
 // FileNamePart(entry) == file, with a cheap test first that turns away

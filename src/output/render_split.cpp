@@ -75,7 +75,8 @@ struct Rest {
     // The character at 1-based position pos (its first byte; a blank outside the rest).
     char at(int pos) const {
         if (pos < 1 || pos > length()) return ' ';
-        return pos <= leadLength ? lead[pos - 1] : chars->text()[chars->offset(from + std::size_t(pos - 1 - leadLength))];
+        if (pos <= leadLength) return lead[pos - 1];
+        return chars->text()[chars->offset(from + std::size_t(pos - 1 - leadLength))];
     }
 };
 

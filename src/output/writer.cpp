@@ -226,7 +226,8 @@ void writeChannel(Session& s, std::string_view text) {
     }
     std::string& encoded = s.output.encoded;
     encoded.clear();
-    for (const char& c : text) encoded += isLayoutByte(c) ? std::string_view(&c, 1) : cp437Utf8(uint8_t(c));
+    for (const char& c : text)
+        encoded += isLayoutByte(c) ? std::string_view(&c, 1) : cp437Utf8(uint8_t(c));
     writeChannelBytes(s, encoded);
 }
 

@@ -53,7 +53,8 @@ PageTable& tableOf(Codepage page) {
     table.asked = true;
     const iconv_t cd = iconv_open("UTF-32LE", iconvName(page).c_str());
     if (cd == iconv_t(-1)) return table;
-    for (int byte = 0; byte < 256; ++byte) table.chars[std::size_t(byte)] = characterOf(cd, uint8_t(byte));
+    for (int byte = 0; byte < 256; ++byte)
+        table.chars[std::size_t(byte)] = characterOf(cd, uint8_t(byte));
     iconv_close(cd);
     table.available = true;
     return table;
@@ -81,7 +82,9 @@ const CodepageChars* codepageChars(Codepage page) {
     return table.available ? &table.chars : nullptr;
 }
 
-bool codepageAvailable(Codepage page) { return page == Codepage::Utf8 || codepageChars(page) != nullptr; }
+bool codepageAvailable(Codepage page) {
+    return page == Codepage::Utf8 || codepageChars(page) != nullptr;
+}
 
 bool isLetterCharacter(char32_t c) {
     static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));

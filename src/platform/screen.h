@@ -1,8 +1,9 @@
-// The text screen contract: 80x25 cells of a code page 437 character and an
-// attribute byte (or a character of decoded source text), a text window with a window-relative cursor, writes that wrap
-// at the window's right edge and scroll at its bottom. Every part of tarvo that
-// draws on the screen uses only this interface; the back ends (headless for
-// tests, the ncursesw terminal, the command-line line stream) implement it.
+// The text screen contract: 80x25 cells of a code page 437 character (or a
+// character of decoded source text) and an attribute byte, a text window with
+// a window-relative cursor, writes that wrap at the window's right edge and
+// scroll at its bottom. Every part of tarvo that draws on the screen uses only
+// this interface; the back ends (headless for tests, the ncursesw terminal,
+// the command-line line stream) implement it.
 #pragma once
 
 #include <cstdint>

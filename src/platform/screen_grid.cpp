@@ -205,7 +205,8 @@ char32_t GridScreen::shownGlyph(int column, int row) const {
     const ScreenCell here = cell(column, row);
     if (column >= 1 && column <= ScreenColumns && row >= 1 && row <= ScreenRows) {
         const uint8_t slot = slot_[row - 1];
-        if (decodedRow_[slot] && decoded_[slot][column - 1] != 0) return screenGlyph(decoded_[slot][column - 1]);
+        const char32_t decoded = decodedRow_[slot] ? decoded_[slot][column - 1] : 0;
+        if (decoded != 0) return screenGlyph(decoded);
     }
     return cp437ToUnicode(here.ch);
 }

@@ -70,6 +70,7 @@ void TextInput::close() {
     fd_ = -1;
     ownsFd_ = false;
     eof_ = false;
+    firstLine_ = true;
     error_ = 0;
     pos_ = end_ = 0;
 }
@@ -128,8 +129,7 @@ bool TextInput::readLine(std::string_view& line) {
     // Usually the line and its line end (both bytes of a CR LF) lie in the
     // buffer: then the line is given out where it stands, without a copy.
     if (stop + 1 < end_ || (stop < end_ && data[stop] != '\r')) {
-        line = std::string_view(data + pos_, stop - pos_);
-        line = line.substr(0, counted(line));
+        line = counted(std::string_view(data + pos_, stop - pos_));
         takeLineEnd(stop);
         return true;
     }
@@ -149,14 +149,18 @@ bool TextInput::readLine(std::string_view& line) {
         takeLineEnd(stop);
         break;
     }
-    line = std::string_view(line_, length);
-    line = line.substr(0, counted(line));
+    line = counted(std::string_view(line_, length));
     return true;
 }
 
-// MaxLineLength characters take at most MaxLineBytes bytes.
-size_t TextInput::counted(std::string_view line) const {
-    return utf8_ ? utf8Prefix(line.substr(0, MaxLineBytes), MaxLineLength) : std::min(line.size(), MaxLineLength);
+// MaxLineLength characters take at most MaxLineBytes bytes. The byte order
+// mark that editors put at the start of a UTF-8 file is no character of it.
+std::string_view TextInput::counted(std::string_view line) {
+    if (!utf8_) return line.substr(0, MaxLineLength);
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (firstLine_ && line.starts_with(ByteOrderMark)) line.remove_prefix(ByteOrderMark.size());
+    firstLine_ = false;
+    return line.substr(0, utf8Prefix(line.substr(0, MaxLineBytes), MaxLineLength));
 }
 
 }  // namespace tarvo

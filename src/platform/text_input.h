@@ -2,8 +2,9 @@
 // LF, CR LF and a lone CR each end a line; a Ctrl-Z byte (26) ends the file;
 // NUL and other control bytes are ordinary characters. Only the first 255
 // characters of a line count (bytes, or UTF-8 characters when it is told the
-// source is UTF-8): the rest of that line is skipped as it streams past, so a
-// line of any length costs no memory. No allocation per line.
+// source is UTF-8, whose byte order mark it then skips): the rest of that line
+// is skipped as it streams past, so a line of any length costs no memory. No
+// allocation per line.
 // Names follow the host-file rules (case-insensitive lookup, '\'); "Con"
 // reads standard input.
 #pragma once
@@ -58,12 +59,13 @@ private:
     bool ownsFd_ = false;
     bool eof_ = false;  // end of data or Ctrl-Z seen
     bool utf8_ = false;
+    bool firstLine_ = true;  // no line read since the file was opened
     int error_ = 0;
     std::unique_ptr<char[]> buffer_;
     size_t pos_ = 0;
     size_t end_ = 0;
-    // The bytes of the counted part of the line.
-    size_t counted(std::string_view line) const;
+    // The counted part of the line.
+    std::string_view counted(std::string_view line);
 
     char line_[MaxLineBytes + 1];
 };

@@ -66,7 +66,8 @@ std::size_t utf8Length(std::string_view text) {
 
 std::size_t utf8Prefix(std::string_view text, std::size_t count) {
     std::size_t at = 0;
-    for (; count > 0 && at < text.size(); --count) at += uint8_t(text[at]) < 0x80 ? 1 : nextUtf8(text, at).length;
+    for (; count > 0 && at < text.size(); --count)
+        at += uint8_t(text[at]) < 0x80 ? 1 : nextUtf8(text, at).length;
     return at;
 }
 

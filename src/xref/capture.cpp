@@ -73,7 +73,8 @@ void recordOccurrence(Session& s, std::string_view word, bool assigned) {
     const ModuleState& m = s.modules;
     std::string_view section;
     if (m.ModuleName != FileNamePart(m.currentEntry()))
-        section = std::string_view(m.ModuleName).substr(0, encoding.fitting(m.ModuleName, SectionNameLength));
+        section = std::string_view(m.ModuleName)
+                      .substr(0, encoding.fitting(m.ModuleName, SectionNameLength));
     addOccurrence(s, name, caseMask(written), s.line.LineNumber, assigned, section);
 }
 

@@ -149,5 +149,15 @@ TEST_F(SourceLinesTest, Utf8LinesAreCutAt255Characters) {
     EXPECT_EQ(logicalLines(), (std::vector<std::string>{std::string(255, 'a'), repeated("\xd1\x8f", 255)}));
 }
 
+TEST_F(SourceLinesTest, AUtf8FileLosesItsByteOrderMark) {
+    const std::string bytes = "\xef\xbb\xbf* note\r\n\xef\xbb\xbfIF x\r\n";
+    useSourceCodepage(s, Codepage::Utf8);
+    source(bytes);
+    EXPECT_EQ(logicalLines(), (std::vector<std::string>{"* note", "\xef\xbb\xbfIF x"})) << "only at the start";
+    useSourceCodepage(s, Codepage::Cp1252);  // three characters of an 8-bit page
+    source(bytes);
+    EXPECT_EQ(logicalLines(), (std::vector<std::string>{"\xef\xbb\xbf* note", "\xef\xbb\xbfIF x"}));
+}
+
 }  // namespace
 }  // namespace tarvo
