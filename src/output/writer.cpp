@@ -120,41 +120,42 @@ int askOnRow(Session& s, uint8_t colour, std::string_view question) {
 // source text in the code page it points to.
 using SourcePage = const Codepage*;
 
-void showOnScreen(Session& s, std::string_view text, uint8_t colour, SourcePage source) {
-    if (!source || *source == Codepage::Cp437) {
-        s.screen.writeInColour(text, colour);
-        return;
-    }
+// Source text of a page other than 437, which the screen's own cells cannot show.
+void showDecoded(Session& s, std::string_view text, uint8_t colour, Codepage page) {
     std::u32string& decoded = s.output.decoded;
     decoded.clear();
-    decodeText(*source, text, decoded);
+    decodeText(page, text, decoded);
     s.screen.writeDecoded(decoded, colour);
 }
 
-void sendToChannel(Session& s, std::string_view text, SourcePage source) {
-    if (!source) {
-        writeChannel(s, text);
-    } else if (!s.output.utf8Output) {
+void sendSourceToChannel(Session& s, std::string_view text, Codepage page) {
+    if (!s.output.utf8Output) {
         writeChannelBytes(s, text);
-    } else {
-        std::string& encoded = s.output.encoded;
-        encoded.clear();
-        appendTextAsUtf8(*source, text, encoded);
-        writeChannelBytes(s, encoded);
+        return;
     }
+    std::string& encoded = s.output.encoded;
+    encoded.clear();
+    appendTextAsUtf8(page, text, encoded);
+    writeChannelBytes(s, encoded);
 }
 
 // The line ends and form feeds that lay out a channel's text.
 bool isLayoutByte(char c) { return c == '\r' || c == '\n' || c == '\f'; }
 
-void writeReport(Session& s, std::string_view text, uint8_t colour, bool endLine, SourcePage source) {
+// Inlined into each of the three writers, so that writeOut, called for every
+// piece of every report line, is what it would be without source text.
+[[gnu::always_inline]] inline void writeReport(Session& s, std::string_view text, uint8_t colour, bool endLine,
+                                               SourcePage source) {
     if (!s.line.OutputEnabled) {
         if (escWaiting(s)) pageStopPrompt(s);
         return;
     }
     if (destination() == 'S') {
         Screen& screen = s.screen;
-        showOnScreen(s, text, colour, source);
+        if (source && *source != Codepage::Cp437)
+            showDecoded(s, text, colour, *source);
+        else
+            screen.writeInColour(text, colour);
         if (endLine) {
             screen.lineEnd();
             ++s.run.PageLineCount;
@@ -165,7 +166,10 @@ void writeReport(Session& s, std::string_view text, uint8_t colour, bool endLine
         return;
     }
     // Channels carry characters only; the colour matters on the screen alone.
-    sendToChannel(s, text, source);
+    if (source)
+        sendSourceToChannel(s, text, *source);
+    else
+        writeChannel(s, text);
     if (!endLine) return;
     ++s.run.PageLineCount;
     noteInterrupt(s);

@@ -30,6 +30,9 @@ void GridScreen::write(std::string_view text) { writeText(text, text.find(char(B
 
 void GridScreen::writeText(std::string_view text, bool bells) {
     const int width = windowWidth();
+    // Cells that showed decoded text show their byte again; a bell takes no cell.
+    if (decodedRows_ != 0)
+        forgetDecodedAhead(text.size() - (bells ? std::size_t(std::count(text.begin(), text.end(), char(BellChar))) : 0));
     // The attribute is held in a local: stores into the byte-sized cells could
     // otherwise alias it, and it would be read again for every character.
     const uint8_t attr = attr_;
@@ -38,9 +41,7 @@ void GridScreen::writeText(std::string_view text, bool bells) {
         // The piece that fits on this row, copied at once.
         const std::size_t room = std::size_t(width - column_ + 1);
         const std::string_view piece = text.substr(0, room);
-        const int row = window_.top + row_ - 1;
-        const int firstColumn = window_.left + column_ - 1;
-        ScreenCell* cells = rowCells(row) + (firstColumn - 1);
+        ScreenCell* cells = rowCells(window_.top + row_ - 1) + (window_.left - 1) + (column_ - 1);
         if (!bells) {
             for (std::size_t i = 0; i < piece.size(); ++i) cells[i] = ScreenCell{uint8_t(piece[i]), attr};
             column_ += int(piece.size());
@@ -56,7 +57,6 @@ void GridScreen::writeText(std::string_view text, bool bells) {
             }
             column_ = column;
         }
-        if (decodedRow_[slot_[row - 1]]) clearDecoded(row, firstColumn, window_.left + column_ - 2);
         // A bell takes no room: what it left free is filled from the rest.
         text.remove_prefix(piece.size());
     }
@@ -83,18 +83,43 @@ void GridScreen::writeDecoded(std::u32string_view text, uint8_t attr) {
     followCursor();
 }
 
+// Out of the way of the classic writes, which never need it.
+[[gnu::cold]] void GridScreen::forgetDecodedAhead(std::size_t cells) {
+    const int width = windowWidth();
+    int row = row_, column = column_;
+    while (cells > 0) {
+        if (column > width) {
+            // Beyond the bottom the window scrolls, and its new row is blank.
+            if (row == windowHeight()) return;
+            ++row;
+            column = 1;
+        }
+        const std::size_t piece = std::min(cells, std::size_t(width - column + 1));
+        const int first = window_.left + column - 1;
+        clearDecoded(window_.top + row - 1, first, first + int(piece) - 1);
+        column += int(piece);
+        cells -= piece;
+    }
+}
+
 char32_t* GridScreen::decodedCells(int row) {
     const uint8_t slot = slot_[row - 1];
     if (!decodedRow_[slot]) {
         std::fill(std::begin(decoded_[slot]), std::end(decoded_[slot]), char32_t(0));
         decodedRow_[slot] = true;
+        ++decodedRows_;
     }
     return decoded_[slot];
 }
 
-void GridScreen::clearDecoded(int row, int fromColumn, int toColumn) {
+[[gnu::cold]] void GridScreen::clearDecoded(int row, int fromColumn, int toColumn) {
     const uint8_t slot = slot_[row - 1];
     if (!decodedRow_[slot] || fromColumn > toColumn) return;
+    if (fromColumn == 1 && toColumn == ScreenColumns) {
+        decodedRow_[slot] = false;
+        --decodedRows_;
+        return;
+    }
     std::fill(decoded_[slot] + fromColumn - 1, decoded_[slot] + toColumn, char32_t(0));
 }
 
@@ -135,10 +160,7 @@ void GridScreen::scrollWindowUp() {
 void GridScreen::blank(int row, int fromColumn, int toColumn) {
     if (blankRow_[0].attr != attr_) std::fill(std::begin(blankRow_), std::end(blankRow_), ScreenCell{' ', attr_});
     std::copy(blankRow_ + fromColumn - 1, blankRow_ + toColumn, rowCells(row) + fromColumn - 1);
-    if (fromColumn == 1 && toColumn == ScreenColumns)
-        decodedRow_[slot_[row - 1]] = false;
-    else
-        clearDecoded(row, fromColumn, toColumn);
+    if (decodedRows_ != 0) clearDecoded(row, fromColumn, toColumn);
 }
 
 void GridScreen::gotoXY(int column, int row) {
@@ -182,6 +204,7 @@ void GridScreen::writeScreen(const uint8_t* bytes) {
         for (int c = 0; c < ScreenColumns; ++c, bytes += 2) cells[c] = ScreenCell{bytes[0], bytes[1]};
     }
     std::fill(std::begin(decodedRow_), std::end(decodedRow_), false);
+    decodedRows_ = 0;
 }
 
 ScreenCell GridScreen::cell(int column, int row) const {

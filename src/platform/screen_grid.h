@@ -94,8 +94,12 @@ private:
     // The row's plane of decoded characters, taken into use (cleared) if it
     // was not yet.
     char32_t* decodedCells(int row);
-    // Clears the plane's entries of columns from..to (1-based) of a row.
+    // Clears the plane's entries of columns from..to (1-based) of a row; a
+    // whole row gives its plane up.
     void clearDecoded(int row, int fromColumn, int toColumn);
+    // Clears the entries of the cells that a write of this many characters
+    // at the cursor covers.
+    void forgetDecodedAhead(std::size_t cells);
     void newRow();
     void scrollWindowUp();
     void blank(int row, int fromColumn, int toColumn);
@@ -108,6 +112,7 @@ private:
     // a row's entries mean something only while its flag is set.
     char32_t decoded_[ScreenRows][ScreenColumns];
     bool decodedRow_[ScreenRows] = {};
+    int decodedRows_ = 0;  // rows whose flag is set: while none, writes skip the plane
     TextWindow window_;
     uint8_t attr_ = 7;
     int column_ = 1, row_ = 1;  // window-relative; column may be width + 1 (wrap pending)

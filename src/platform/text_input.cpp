@@ -129,7 +129,8 @@ bool TextInput::readLine(std::string_view& line) {
     // Usually the line and its line end (both bytes of a CR LF) lie in the
     // buffer: then the line is given out where it stands, without a copy.
     if (stop + 1 < end_ || (stop < end_ && data[stop] != '\r')) {
-        line = counted(std::string_view(data + pos_, stop - pos_));
+        line = std::string_view(data + pos_, stop - pos_);
+        line = utf8_ ? countedUtf8(line) : line.substr(0, MaxLineLength);
         takeLineEnd(stop);
         return true;
     }
@@ -149,14 +150,14 @@ bool TextInput::readLine(std::string_view& line) {
         takeLineEnd(stop);
         break;
     }
-    line = counted(std::string_view(line_, length));
+    line = std::string_view(line_, length);
+    line = utf8_ ? countedUtf8(line) : line.substr(0, MaxLineLength);
     return true;
 }
 
 // MaxLineLength characters take at most MaxLineBytes bytes. The byte order
 // mark that editors put at the start of a UTF-8 file is no character of it.
-std::string_view TextInput::counted(std::string_view line) {
-    if (!utf8_) return line.substr(0, MaxLineLength);
+std::string_view TextInput::countedUtf8(std::string_view line) {
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (firstLine_ && line.starts_with(ByteOrderMark)) line.remove_prefix(ByteOrderMark.size());
     firstLine_ = false;

@@ -64,8 +64,8 @@ private:
     std::unique_ptr<char[]> buffer_;
     size_t pos_ = 0;
     size_t end_ = 0;
-    // The counted part of the line.
-    std::string_view counted(std::string_view line);
+    // The counted part of a line of a UTF-8 source.
+    std::string_view countedUtf8(std::string_view line);
 
     char line_[MaxLineBytes + 1];
 };

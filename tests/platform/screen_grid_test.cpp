@@ -280,6 +280,21 @@ TEST(GridScreen, OwnTextOverDecodedCellsShowsItsGlyphsAgain) {
     EXPECT_EQ(s.rowUtf8(1), "abcd") << "a cleared row shows no decoded character again";
 }
 
+TEST(GridScreen, OwnTextThatWrapsOverDecodedCellsClearsExactlyTheCellsItCovers) {
+    GridScreen s;
+    s.setWindow({11, 1, 14, 3});  // four columns, three rows
+    s.writeDecoded(U"жжжжжжжжжжжж", 0x07);
+    s.gotoXY(3, 1);
+    s.write("ab\x07" "cd");  // the bell takes no cell
+    EXPECT_EQ(s.rowUtf8(1), "          жжab");
+    EXPECT_EQ(s.rowUtf8(2), "          cdжж");
+    s.gotoXY(3, 3);
+    s.write("xyz");  // the last row: the write scrolls, and its new row is blank
+    EXPECT_EQ(s.rowUtf8(1), "          cdжж");
+    EXPECT_EQ(s.rowUtf8(2), "          жжxy");
+    EXPECT_EQ(s.rowUtf8(3), "          z");
+}
+
 TEST(GridScreen, DecodedTextWrapsScrollsAndIsGoneAfterARestoredImage) {
     GridScreen s;
     s.setWindow({11, 1, 14, 2});  // four columns, two rows
