@@ -120,27 +120,41 @@ int askOnRow(Session& s, uint8_t colour, std::string_view question) {
 // source text in the code page it points to.
 using SourcePage = const Codepage*;
 
+// What every channel write comes down to (small, so that the writers keep it
+// inline; the conversions below stay out of line for the same reason).
+void sendBytes(Session& s, std::string_view bytes) {
+    if (s.run.RunState == 'Q') return;
+    // A cross-reference that shares the listing's file has no channel of its own.
+    TextOutput& channel = s.output.XrefActive && s.output.XrefChannel.isOpen() ? s.output.XrefChannel
+                                                                              : s.output.ListingChannel;
+    if (const int error = channel.write(bytes); error != 0) channelFailed(s, error);
+}
+
+// The line ends and form feeds that lay out a channel's text.
+bool isLayoutByte(char c) { return c == '\r' || c == '\n' || c == '\f'; }
+
+[[gnu::noinline]] void writeOwnTextAsUtf8(Session& s, std::string_view text) {
+    std::string& encoded = s.output.encoded;
+    encoded.clear();
+    for (const char& c : text)
+        encoded += isLayoutByte(c) ? std::string_view(&c, 1) : cp437Utf8(uint8_t(c));
+    sendBytes(s, encoded);
+}
+
 // Source text of a page other than 437, which the screen's own cells cannot show.
-void showDecoded(Session& s, std::string_view text, uint8_t colour, Codepage page) {
+[[gnu::noinline]] void showDecoded(Session& s, std::string_view text, uint8_t colour, Codepage page) {
     std::u32string& decoded = s.output.decoded;
     decoded.clear();
     decodeText(page, text, decoded);
     s.screen.writeDecoded(decoded, colour);
 }
 
-void sendSourceToChannel(Session& s, std::string_view text, Codepage page) {
-    if (!s.output.utf8Output) {
-        writeChannelBytes(s, text);
-        return;
-    }
+[[gnu::noinline]] void writeSourceAsUtf8(Session& s, std::string_view text, Codepage page) {
     std::string& encoded = s.output.encoded;
     encoded.clear();
     appendTextAsUtf8(page, text, encoded);
-    writeChannelBytes(s, encoded);
+    sendBytes(s, encoded);
 }
-
-// The line ends and form feeds that lay out a channel's text.
-bool isLayoutByte(char c) { return c == '\r' || c == '\n' || c == '\f'; }
 
 // Inlined into each of the three writers, so that writeOut, called for every
 // piece of every report line, is what it would be without source text.
@@ -166,10 +180,12 @@ bool isLayoutByte(char c) { return c == '\r' || c == '\n' || c == '\f'; }
         return;
     }
     // Channels carry characters only; the colour matters on the screen alone.
-    if (source)
-        sendSourceToChannel(s, text, *source);
+    if (!s.output.utf8Output)
+        sendBytes(s, text);  // the classic bytes, source text as read
+    else if (source)
+        writeSourceAsUtf8(s, text, *source);
     else
-        writeChannel(s, text);
+        writeOwnTextAsUtf8(s, text);
     if (!endLine) return;
     ++s.run.PageLineCount;
     noteInterrupt(s);
@@ -224,24 +240,13 @@ void writeAt(Session& s, int column, int row, uint8_t colour, std::string_view t
 }
 
 void writeChannel(Session& s, std::string_view text) {
-    if (!s.output.utf8Output) {
-        writeChannelBytes(s, text);
-        return;
-    }
-    std::string& encoded = s.output.encoded;
-    encoded.clear();
-    for (const char& c : text)
-        encoded += isLayoutByte(c) ? std::string_view(&c, 1) : cp437Utf8(uint8_t(c));
-    writeChannelBytes(s, encoded);
+    if (s.output.utf8Output)
+        writeOwnTextAsUtf8(s, text);
+    else
+        sendBytes(s, text);
 }
 
-void writeChannelBytes(Session& s, std::string_view text) {
-    if (s.run.RunState == 'Q') return;
-    // A cross-reference that shares the listing's file has no channel of its own.
-    TextOutput& channel = s.output.XrefActive && s.output.XrefChannel.isOpen() ? s.output.XrefChannel
-                                                                              : s.output.ListingChannel;
-    if (const int error = channel.write(text); error != 0) channelFailed(s, error);
-}
+void writeChannelBytes(Session& s, std::string_view bytes) { sendBytes(s, bytes); }
 
 void pageStopPrompt(Session& s) {
     if (s.run.CommandLineMode || destination() != 'S') return;
