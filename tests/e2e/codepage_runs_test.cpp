@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct Source {
     const char* page;       // as --codepage takes it
     const char* iconvName;  // as the iconv command knows it
 };
+
+void PrintTo(const Source& source, std::ostream* out) { *out << source.file << " in " << source.page; }
 
 constexpr Source Sources[] = {
     {"PT850.PRG", "850", "CP850"},   {"PL852.PRG", "852", "CP852"},   {"RU866.PRG", "866", "CP866"},
