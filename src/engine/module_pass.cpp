@@ -7,6 +7,7 @@
 #include "engine/block_stack.h"
 #include "engine/classify.h"
 #include "engine/messages.h"
+#include "engine/source_encoding.h"
 #include "engine/source_lines.h"
 #include "engine/structure_checks.h"
 #include "engine/text_routines.h"
@@ -86,7 +87,7 @@ bool openModuleOutputs(Session& s, bool& firstOutput) {
     openListing(s, listing, single ? firstOutput : true);
     if (single) firstOutput = false;
     if (s.modules.ModuleIndex == 1 && destination() == 'P' && printerReady(s.run.printerNumber))
-        writeChannel(s, setup().printerSetupSequence.view());
+        writeChannelBytes(s, setup().printerSetupSequence.view());
     if (options().crossReference) openXref(s, xref);
     return s.run.RunState != 'Q';
 }
@@ -121,6 +122,7 @@ void passFoundModule(Session& s, bool& firstOutput) {
         finishModule(s);
         return;
     }
+    useSourceCodepage(s, sourceCodepageOf(s, s.modules.currentEntry()));
     s.line.Source.openOrFault(s.modules.currentEntry());
     if (s.observer) s.observer->moduleStarted(s);
     if (printerStyle()) {

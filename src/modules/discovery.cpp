@@ -54,7 +54,8 @@ bool hasExtension(std::string_view name) { return FileNamePart(name).find('.') !
 void addProcedureName(Session& s, std::string_view name) {
     ModuleState& m = s.modules;
     if (m.ProcedureCount >= MaxProcedures) return;
-    m.ProcedureNames[std::size_t(m.ProcedureCount++)] = name.substr(0, ProcedureNameLength);
+    m.ProcedureNames[std::size_t(m.ProcedureCount++)] =
+        name.substr(0, s.line.Encoding.prefix(name, ProcedureNameLength));
 }
 
 // FileNamePart(entry) == file, with a cheap test first that turns away
@@ -170,7 +171,7 @@ void handleProcedureStatement(Session& s) {
     }
 
     m.ModuleName = UpperCase(Word(s, 2));
-    cutTo(m.ModuleName, ModuleNameLength);
+    cutTo(m.ModuleName, s.line.Encoding.prefix(m.ModuleName, ModuleNameLength));
     if (o.modules) {
         addProcedureName(s, m.ModuleName);
         if (isPrintedOutput()) {
@@ -186,7 +187,7 @@ void handleProcedureStatement(Session& s) {
 }
 
 bool isProcedureName(const Session& s, std::string_view name) {
-    name = name.substr(0, ProcedureNameLength);
+    name = name.substr(0, s.line.Encoding.prefix(name, ProcedureNameLength));
     for (int n = 0; n < s.modules.ProcedureCount; ++n)
         if (s.modules.ProcedureNames[std::size_t(n)] == name) return true;
     return false;

@@ -13,6 +13,7 @@
 #include "engine/text_routines.h"
 #include "output/heading.h"
 #include "output/run_files.h"
+#include "platform/cp437.h"
 #include "platform/device_names.h"
 #include "platform/printer.h"
 #include "platform/program.h"
@@ -99,6 +100,96 @@ int askOnRow(Session& s, uint8_t colour, std::string_view question) {
     return key < 256 ? upperChar(char(key)) : key;
 }
 
+
+// What the bytes of a report text are: tarvo's own code page 437 text, or
+// source text in the code page it points to.
+using SourcePage = const Codepage*;
+
+// What every channel write comes down to (small, so that the writers keep it
+// inline; the conversions below stay out of line for the same reason).
+void sendBytes(Session& s, std::string_view bytes) {
+    if (s.run.RunState == 'Q') return;
+    // A cross-reference that shares the listing's file has no channel of its own.
+    TextOutput& channel = s.output.XrefActive && s.output.XrefChannel.isOpen() ? s.output.XrefChannel
+                                                                              : s.output.ListingChannel;
+    if (const int error = channel.write(bytes); error != 0) outputFailed(s, error);
+}
+
+// The line ends and form feeds that lay out a channel's text.
+bool isLayoutByte(char c) { return c == '\r' || c == '\n' || c == '\f'; }
+
+[[gnu::noinline]] void writeOwnTextAsUtf8(Session& s, std::string_view text) {
+    std::string& encoded = s.output.encoded;
+    encoded.clear();
+    for (const char& c : text)
+        encoded += isLayoutByte(c) ? std::string_view(&c, 1) : cp437Utf8(uint8_t(c));
+    sendBytes(s, encoded);
+}
+
+// Source text of a page other than 437, which the screen's own cells cannot show.
+[[gnu::noinline]] void showDecoded(Session& s, std::string_view text, uint8_t colour, Codepage page) {
+    std::u32string& decoded = s.output.decoded;
+    decoded.clear();
+    decodeText(page, text, decoded);
+    s.screen.writeDecoded(decoded, colour);
+}
+
+[[gnu::noinline]] void writeSourceAsUtf8(Session& s, std::string_view text, Codepage page) {
+    std::string& encoded = s.output.encoded;
+    encoded.clear();
+    appendTextAsUtf8(page, text, encoded);
+    sendBytes(s, encoded);
+}
+
+// Inlined into each of the three writers, so that writeOut, called for every
+// piece of every report line, is what it would be without source text.
+[[gnu::always_inline]] inline void writeReport(Session& s, std::string_view text, uint8_t colour, bool endLine,
+                                               SourcePage source) {
+    if (!s.line.OutputEnabled) {
+        if (escWaiting(s)) pageStopPrompt(s);
+        return;
+    }
+    if (destination() == 'S') {
+        Screen& screen = s.screen;
+        if (source && *source != Codepage::Cp437)
+            showDecoded(s, text, colour, *source);
+        else
+            screen.writeInColour(text, colour);
+        if (endLine) {
+            screen.lineEnd();
+            ++s.run.PageLineCount;
+            noteInterrupt(s);
+            if (escWaiting(s)) pageStopPrompt(s);
+        }
+        if (screenFull(s)) pageStopPrompt(s);
+        return;
+    }
+    // Channels carry characters only; the colour matters on the screen alone.
+    if (!s.output.utf8Output)
+        sendBytes(s, text);  // the classic bytes, source text as read
+    else if (source)
+        writeSourceAsUtf8(s, text, *source);
+    else
+        writeOwnTextAsUtf8(s, text);
+    if (!endLine) return;
+    ++s.run.PageLineCount;
+    noteInterrupt(s);
+    if (escWaiting(s)) abortPrompt(s);
+    if (printerStyle()) {
+        // The left margin goes at the end of each line, before its CR LF.
+        static const std::string margin(255, ' ');
+        writeChannel(s, std::string_view(margin).substr(0, uint8_t(setup().leftMargin)));
+        // The heading of the new page is written through writeOut too; while
+        // it is written no further page break starts, whatever printerPageLines says.
+        if (s.run.PageLineCount >= setup().printerPageLines && !s.output.inPageBreak) {
+            s.output.inPageBreak = true;
+            newPage(s, true);
+            s.output.inPageBreak = false;
+        }
+    }
+    writeChannel(s, "\r\n");
+}
+
 }  // namespace
 
 void outputFailed(Session& s, int error) {
@@ -126,41 +217,15 @@ int readPromptKey(Session& s) {
 }
 
 void writeOut(Session& s, std::string_view text, uint8_t colour, bool endLine) {
-    if (!s.line.OutputEnabled) {
-        if (escWaiting(s)) pageStopPrompt(s);
-        return;
-    }
-    if (destination() == 'S') {
-        Screen& screen = s.screen;
-        screen.writeInColour(text, colour);
-        if (endLine) {
-            screen.lineEnd();
-            ++s.run.PageLineCount;
-            noteInterrupt(s);
-            if (escWaiting(s)) pageStopPrompt(s);
-        }
-        if (screenFull(s)) pageStopPrompt(s);
-        return;
-    }
-    // Channels carry characters only; the colour matters on the screen alone.
-    writeChannel(s, text);
-    if (!endLine) return;
-    ++s.run.PageLineCount;
-    noteInterrupt(s);
-    if (escWaiting(s)) abortPrompt(s);
-    if (printerStyle()) {
-        // The left margin goes at the end of each line, before its CR LF.
-        static const std::string margin(255, ' ');
-        writeChannel(s, std::string_view(margin).substr(0, uint8_t(setup().leftMargin)));
-        // The heading of the new page is written through writeOut too; while
-        // it is written no further page break starts, whatever printerPageLines says.
-        if (s.run.PageLineCount >= setup().printerPageLines && !s.output.inPageBreak) {
-            s.output.inPageBreak = true;
-            newPage(s, true);
-            s.output.inPageBreak = false;
-        }
-    }
-    writeChannel(s, "\r\n");
+    writeReport(s, text, colour, endLine, nullptr);
+}
+
+void writeSource(Session& s, std::string_view text, uint8_t colour, bool endLine) {
+    writeReport(s, text, colour, endLine, &s.line.Encoding.page);
+}
+
+void writeSourceIn(Session& s, Codepage page, std::string_view text, uint8_t colour, bool endLine) {
+    writeReport(s, text, colour, endLine, &page);
 }
 
 void placeText(Session& s, int column, int row, uint8_t colour, std::string_view text) {
@@ -182,12 +247,13 @@ void writeAt(Session& s, int column, int row, uint8_t colour, std::string_view t
 }
 
 void writeChannel(Session& s, std::string_view text) {
-    if (s.run.RunState == 'Q') return;
-    // A cross-reference that shares the listing's file has no channel of its own.
-    TextOutput& channel = s.output.XrefActive && s.output.XrefChannel.isOpen() ? s.output.XrefChannel
-                                                                              : s.output.ListingChannel;
-    if (const int error = channel.write(text); error != 0) outputFailed(s, error);
+    if (s.output.utf8Output)
+        writeOwnTextAsUtf8(s, text);
+    else
+        sendBytes(s, text);
 }
+
+void writeChannelBytes(Session& s, std::string_view bytes) { sendBytes(s, bytes); }
 
 void pageStopPrompt(Session& s) {
     if (s.run.CommandLineMode || destination() != 'S') return;
@@ -235,7 +301,7 @@ void finishPrinter(Session& s) {
     openListing(s, options().outputFileName.view(), false);
     const bool ready = printerReady(s.run.printerNumber);
     if (setup().formFeedEachModule && ready) writeChannel(s, "\f");
-    if (ready) writeChannel(s, setup().printerResetSequence.view());
+    if (ready) writeChannelBytes(s, setup().printerResetSequence.view());
     closeListing(s);
 }
 

@@ -1,7 +1,7 @@
 // Line-at-a-time reading of text sources through one large buffer. A line
 // that lies in the buffer is given out in place; one that crosses the
-// buffer's end has its counted part copied into a 256-byte line buffer while
-// the bytes stream past. Anything beyond 255 characters is skipped unstored.
+// buffer's end has its counted part copied into a line buffer while the bytes
+// stream past. Anything beyond 255 characters is skipped unstored.
 #include "platform/text_input.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "platform/device_names.h"
 #include "platform/host_files.h"
 #include "platform/program.h"
+#include "platform/utf8.h"
 
 namespace tarvo {
 
@@ -78,6 +79,7 @@ void TextInput::close() {
     fd_ = -1;
     ownsFd_ = false;
     eof_ = false;
+    firstLine_ = true;
     error_ = 0;
     linesRead_ = 0;
     pos_ = end_ = 0;
@@ -138,7 +140,8 @@ bool TextInput::readLine(std::string_view& line) {
     // Usually the line and its line end (both bytes of a CR LF) lie in the
     // buffer: then the line is given out where it stands, without a copy.
     if (stop + 1 < end_ || (stop < end_ && data[stop] != '\r')) {
-        line = std::string_view(data + pos_, std::min(stop - pos_, MaxLineLength));
+        line = std::string_view(data + pos_, stop - pos_);
+        line = utf8_ ? countedUtf8(line) : line.substr(0, MaxLineLength);
         takeLineEnd(stop);
         return true;
     }
@@ -150,7 +153,7 @@ bool TextInput::readLine(std::string_view& line) {
         data = buffer_.get();
         stop = pos_;
         while (!LineStops[uint8_t(data[stop])]) ++stop;
-        const size_t keep = std::min(stop - pos_, MaxLineLength - length);
+        const size_t keep = std::min(stop - pos_, (utf8_ ? MaxLineBytes : MaxLineLength) - length);
         std::copy(data + pos_, data + pos_ + keep, line_ + length);
         length += keep;
         pos_ = stop;
@@ -159,7 +162,17 @@ bool TextInput::readLine(std::string_view& line) {
         break;
     }
     line = std::string_view(line_, length);
+    line = utf8_ ? countedUtf8(line) : line.substr(0, MaxLineLength);
     return true;
+}
+
+// MaxLineLength characters take at most MaxLineBytes bytes. The byte order
+// mark that editors put at the start of a UTF-8 file is no character of it.
+std::string_view TextInput::countedUtf8(std::string_view line) {
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (firstLine_ && line.starts_with(ByteOrderMark)) line.remove_prefix(ByteOrderMark.size());
+    firstLine_ = false;
+    return line.substr(0, utf8Prefix(line.substr(0, MaxLineBytes), MaxLineLength));
 }
 
 }  // namespace tarvo

@@ -91,6 +91,7 @@ void initialiseRun(Session& s) {
     releaseGlobalList(s);
     s.output.PageNumber = 0;
     s.output.writeError = 0;
+    s.output.utf8Output = run.extensions.settings.outputEncoding == EncodingUtf8;
 }
 
 void analysisRun(Session& s) {

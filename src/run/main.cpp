@@ -13,6 +13,7 @@
 
 #include "config/extras.h"
 #include "config/settings.h"
+#include "engine/source_encoding.h"
 #include "engine/text_routines.h"
 #include "platform/console.h"
 #include "platform/program.h"
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
         return 2;
     case LongOptionAction::Run:
         break;
+    }
+    if (std::string why; !sourceCodepagesUsable(extensions.settings, why)) {
+        std::fprintf(stderr, "tarvo: %s\n", why.c_str());
+        return 2;
     }
     std::vector<std::string_view> parameters(arguments.begin() + long(parsed.consumed), arguments.end());
     const bool configuration = !parameters.empty() && UpperCase(parameters[0]) == "C";

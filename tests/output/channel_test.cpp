@@ -9,6 +9,7 @@
 
 #include "output/run_files.h"
 #include "output/writer.h"
+#include "platform/codepage.h"
 #include "platform/temp_dir.h"
 #include "run/run_fixture.h"
 
@@ -228,6 +229,39 @@ TEST_F(ChannelTest, FinishPrinterEndsTheOutputWhenAPrinterIsReady) {
     finishPrinter(s);
     finishRunFiles(s);
     EXPECT_EQ(readFile("OUT.PRN"), "listing\r\n\f\x1b@");
+}
+
+TEST_F(ChannelTest, Utf8OutputDecodesSourceTextAndDrawsOwnGlyphsInUnicode) {
+    options().destination = 'O';
+    setup().leftMargin = 1;
+    setup().formFeedEachModule = 1;
+    setup().printerResetSequence.assign("\x1b\xc4");  // a printer's control bytes: never converted
+    options().outputFileName.assign("OUT.PRN");
+    s.run.SingleOutput = true;
+    s.run.printerNumber = 1;
+    s.output.utf8Output = true;
+    s.line.Encoding.page = Codepage::Cp850;
+    openListing(s, "OUT.PRN", true);
+    writeOut(s, "\xda\x1e\xcd ", 0x07, false);
+    writeSource(s, "? \"Aten\x87\xc6o\"\t&&", 0x07, true);
+    writeSourceIn(s, Codepage::Utf8, "n\xc3\xbamero \xff", 0x07, true);
+    writeChannel(s, "\f");
+    closeListing(s);
+    ScopedEnv printer("TARVO_LPT1", (dir / "PRINTER.OUT").c_str());
+    finishPrinter(s);
+    finishRunFiles(s);
+    EXPECT_EQ(readFile("OUT.PRN"),
+              "┌▲═ ? \"Atenção\"\t&& \r\nnúmero \uFFFD \r\n\f\f\x1b\xc4");
+}
+
+TEST_F(ChannelTest, ClassicOutputWritesTheSourceBytesAsRead) {
+    s.line.Encoding.page = Codepage::Cp866;
+    openListing(s, "OUT.FLO", true);
+    writeOut(s, "\xb3 ", 0x07, false);
+    writeSource(s, "? \"\x8f\xe0\xa8\"", 0x07, true);
+    closeListing(s);
+    finishRunFiles(s);
+    EXPECT_EQ(readFile("OUT.FLO"), "\xb3 ? \"\x8f\xe0\xa8\"\r\n");
 }
 
 }  // namespace
