@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "e2e/harden_helpers.h"
+#include "e2e/fault_run_helpers.h"
 #include "e2e/run_tarvo.h"
 
 namespace tarvo::e2e {

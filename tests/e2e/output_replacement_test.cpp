@@ -17,7 +17,7 @@
 #include <map>
 #include <string>
 
-#include "e2e/harden_helpers.h"
+#include "e2e/fault_run_helpers.h"
 #include "e2e/run_tarvo.h"
 
 namespace tarvo::e2e {

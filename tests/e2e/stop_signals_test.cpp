@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "e2e/harden_helpers.h"
+#include "e2e/fault_run_helpers.h"
 #include "e2e/run_tarvo.h"
 
 namespace tarvo::e2e {

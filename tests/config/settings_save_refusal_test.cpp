@@ -20,10 +20,10 @@ namespace {
 using testing::readFile;
 using testing::TempDir;
 
-class HardenSettingsSave : public ::testing::Test {
+class SettingsSaveRefusal : public ::testing::Test {
 protected:
-    HardenSettingsSave() : options_(options()), setup_(setup()) {}
-    ~HardenSettingsSave() override {
+    SettingsSaveRefusal() : options_(options()), setup_(setup()) {}
+    ~SettingsSaveRefusal() override {
         options() = options_;
         setup() = setup_;
     }
@@ -37,7 +37,7 @@ size_t entries(const std::string& directory) {
     return size_t(std::distance(std::filesystem::directory_iterator(directory), {}));
 }
 
-TEST_F(HardenSettingsSave, RefusedProgramFilesStayUntouched) {
+TEST_F(SettingsSaveRefusal, RefusedProgramFilesStayUntouched) {
     const std::string program = readFile(TARVO_BINARY);
     const std::string optionTag(taggedOptionDefaults.tag, SettingsTagLength);
     const std::string setupTag(taggedSetup.tag, SettingsTagLength);

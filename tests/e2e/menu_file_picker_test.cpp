@@ -15,7 +15,7 @@ namespace {
 
 const char* const Program = "STORE 1 TO n\r\nIF n > 0\r\n   ? n\r\nENDIF\r\nRETURN\r\n";
 
-class Review3MenuPicker : public ::testing::Test {
+class MenuFilePicker : public ::testing::Test {
    protected:
     void SetUp() override {
         if (!MenuTerminal::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
@@ -36,7 +36,7 @@ bool menuShown(const PaneCapture& pane) {
     return pane.find(23, "RETURN: Begin Processing") != 0;
 }
 
-TEST_F(Review3MenuPicker, MixedCaseNamesAreListedInNameOrderAndAFolderListsItsPrograms) {
+TEST_F(MenuFilePicker, MixedCaseNamesAreListedInNameOrderAndAFolderListsItsPrograms) {
     MenuTerminal terminal(dir.path(), {});
     ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) { return p.find(2, "*.PRG") == 24; }))
         << screenText(terminal);
@@ -79,7 +79,7 @@ TEST_F(Review3MenuPicker, MixedCaseNamesAreListedInNameOrderAndAFolderListsItsPr
     EXPECT_EQ(terminal.waitForExit(), 0);
 }
 
-TEST_F(Review3MenuPicker, ALongPathStaysInsideItsField) {
+TEST_F(MenuFilePicker, ALongPathStaysInsideItsField) {
     std::string path = dir.path();
     for (const char* folder : {"/a-folder-with-a-rather-long-name", "/and-another-long-one-below"}) {
         path += folder;

@@ -34,7 +34,7 @@ bool anyFileHolds(const std::string& directory, const std::string& text) {
 // bytes (the listing the local cross-reference with one extension for both,
 // the global cross-reference the main module's local one with the
 // cross-reference extension GBL).
-TEST(HardenOutputNames, CollidingExtensionsLoseNothing) {
+TEST(OutputNameCollisions, CollidingExtensionsLoseNothing) {
     const struct {
         const char* listing;
         const char* xref;
@@ -64,7 +64,7 @@ TEST(HardenOutputNames, CollidingExtensionsLoseNothing) {
 // A program file and a format file of one name (DO SCREEN1, SET FORMAT TO
 // SCREEN1) give one listing name: the second listing continues the file the
 // first one wrote, and the run goes on to the end.
-TEST(HardenOutputNames, ModulesOfOneNameKeepBothListings) {
+TEST(OutputNameCollisions, ModulesOfOneNameKeepBothListings) {
     FuzzCase c;
     c.settings.destination = 'F';
     c.settings.outputFileName = "*.FLO";

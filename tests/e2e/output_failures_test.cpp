@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <string>
 
-#include "e2e/harden_helpers.h"
+#include "e2e/fault_run_helpers.h"
 #include "e2e/run_tarvo.h"
 
 namespace tarvo::e2e {
@@ -40,7 +40,7 @@ RunSettings diskOf(long bytes) {
     return settings;
 }
 
-TEST(HardenOutput, FullDiskInTheSecondModuleDeletesOnlyItsFiles) {
+TEST(OutputFailures, FullDiskInTheSecondModuleDeletesOnlyItsFiles) {
     FixtureRun complete, dir;
     writeProgram(complete);
     writeProgram(dir);
@@ -55,7 +55,7 @@ TEST(HardenOutput, FullDiskInTheSecondModuleDeletesOnlyItsFiles) {
     for (const char* gone : {"SUB.FLO", "SUB.XRF", "MAIN.GBL"}) EXPECT_FALSE(dir.exists(gone)) << gone;
 }
 
-TEST(HardenOutput, FullDiskDeletesTheOneOutputFile) {
+TEST(OutputFailures, FullDiskDeletesTheOneOutputFile) {
     for (const char* options : {"XMO", "XMF(ALL.LST)"}) {
         SCOPED_TRACE(options);
         FixtureRun dir;
@@ -68,7 +68,7 @@ TEST(HardenOutput, FullDiskDeletesTheOneOutputFile) {
     }
 }
 
-TEST(HardenOutput, ReadOnlyDirectoryEndsWithTheFaultReport) {
+TEST(OutputFailures, ReadOnlyDirectoryEndsWithTheFaultReport) {
     FixtureRun dir;
     writeProgram(dir);
     makeReadOnly(dir);
@@ -89,7 +89,7 @@ TEST(HardenOutput, ReadOnlyDirectoryEndsWithTheFaultReport) {
 // ends the program with the fault report; the listing file already created
 // for that module must not stay behind, empty, beside the complete files of
 // the modules before it.
-TEST(HardenOutput, FileThatCannotBeOpenedLeavesNoPartialFilesOfItsModule) {
+TEST(OutputFailures, FileThatCannotBeOpenedLeavesNoPartialFilesOfItsModule) {
     for (const char* locked : {"SUB.XRF", "SUB.PRG"}) {
         SCOPED_TRACE(locked);
         FixtureRun dir;
@@ -117,7 +117,7 @@ TEST(HardenOutput, FileThatCannotBeOpenedLeavesNoPartialFilesOfItsModule) {
 // The one output file named after a module that the run reaches only later:
 // when the run gets there it stops with the message, and the module's file
 // is as it was before the run, with no copy of it left behind.
-TEST(HardenOutput, OutputOverALaterModuleIsUndoneAndStopsTheRun) {
+TEST(OutputFailures, OutputOverALaterModuleIsUndoneAndStopsTheRun) {
     FixtureRun dir;
     writeProgram(dir);
     const std::string sub = dir.read("SUB.PRG");
@@ -133,7 +133,7 @@ TEST(HardenOutput, OutputOverALaterModuleIsUndoneAndStopsTheRun) {
 // names and permission bits, nothing else left in the directory. When it
 // ends with the fault report in the middle of a module, the files that
 // module's partial outputs replaced are back as they were.
-TEST(HardenOutput, RunOverEarlierOutputsLeavesOnlyItsOwnFiles) {
+TEST(OutputFailures, RunOverEarlierOutputsLeavesOnlyItsOwnFiles) {
     FixtureRun dir;
     writeProgram(dir);
     ASSERT_TRUE(makeWritableForUser(dir));
@@ -160,7 +160,7 @@ TEST(HardenOutput, RunOverEarlierOutputsLeavesOnlyItsOwnFiles) {
     EXPECT_EQ(dir.read("SUB.FLO"), subListing);
 }
 
-TEST(HardenOutput, PrinterThatCannotBeOpenedStopsTheRun) {
+TEST(OutputFailures, PrinterThatCannotBeOpenedStopsTheRun) {
     FixtureRun dir;
     writeProgram(dir);
     dir.write("subdir/keep", "");

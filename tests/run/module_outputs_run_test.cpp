@@ -16,9 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Review4RunTest : public SessionTest {
+class ModuleOutputsRun : public SessionTest {
    protected:
-    Review4RunTest() {
+    ModuleOutputsRun() {
         OptionDefaults& o = options();
         o.modules = 1;
         o.crossReference = o.errorsOnly = o.controlsOnly = o.nonStopScroll = 0;
@@ -35,7 +35,7 @@ class Review4RunTest : public SessionTest {
     }
 };
 
-TEST_F(Review4RunTest, TheFooterShowsOnlyTheCurrentModule) {
+TEST_F(ModuleOutputsRun, TheFooterShowsOnlyTheCurrentModule) {
     program("AVERYLONGMAINPROGRAM.PRG", "SUB");
     options().destination = 'F';
     options().outputFileName.assign("*.FLO");
@@ -43,7 +43,7 @@ TEST_F(Review4RunTest, TheFooterShowsOnlyTheCurrentModule) {
     EXPECT_EQ(screen.rowText(25), std::string(17, ' ') + "Processing Module: SUB.PRG");
 }
 
-TEST_F(Review4RunTest, ScreenAndPrinterAreOneOutputWhateverTheFileName) {
+TEST_F(ModuleOutputsRun, ScreenAndPrinterAreOneOutputWhateverTheFileName) {
     program("MAIN.PRG", "SUB");
     options().crossReference = 1;
     s.run.CommandLineMode = true;
@@ -73,7 +73,7 @@ TEST_F(Review4RunTest, ScreenAndPrinterAreOneOutputWhateverTheFileName) {
     EXPECT_EQ(printed.back(), '\f');
 }
 
-TEST_F(Review4RunTest, AFullDiskInTheGlobalCrossReferenceEndsTheRunThere) {
+TEST_F(ModuleOutputsRun, AFullDiskInTheGlobalCrossReferenceEndsTheRunThere) {
     program("MAIN.PRG", "SUB");
     OptionDefaults& o = options();
     o.crossReference = 1;

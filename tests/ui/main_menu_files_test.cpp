@@ -17,9 +17,9 @@ namespace {
 
 constexpr uint8_t Selected = 0x0F, Unselected = 0x07;
 
-class Review3MenuFiles : public MainMenuTest {
+class MainMenuFiles : public MainMenuTest {
    protected:
-    Review3MenuFiles() {
+    MainMenuFiles() {
         useScratchDirectory();
         tarvo::Setup& set = setup();
         set.selectedColor = Selected;
@@ -44,7 +44,7 @@ class Review3MenuFiles : public MainMenuTest {
     }
 };
 
-TEST_F(Review3MenuFiles, LongNamesStayInsideTheirFields) {
+TEST_F(MainMenuFiles, LongNamesStayInsideTheirFields) {
     const std::string deep = makeDeepProgram();
     ASSERT_GT(deep.size(), 57u);
     s.run.InputFileName = deep;
@@ -69,7 +69,7 @@ TEST_F(Review3MenuFiles, LongNamesStayInsideTheirFields) {
     EXPECT_TRUE(showsField(24, 2, shownTail, 50, Selected, Unselected));
 }
 
-TEST_F(Review3MenuFiles, AFolderTypedAloneListsTheProgramsInIt) {
+TEST_F(MainMenuFiles, AFolderTypedAloneListsTheProgramsInIt) {
     makeFile("MAIN.PRG");
     ASSERT_EQ(mkdir("Progs", 0755), 0);
     makeFile("Progs/ALPHA.PRG");
@@ -88,7 +88,7 @@ TEST_F(Review3MenuFiles, AFolderTypedAloneListsTheProgramsInIt) {
     EXPECT_EQ(s.run.InputFileName, "PROGS/ALPHA.PRG");
 }
 
-TEST_F(Review3MenuFiles, PickerClearsItsFirstListInTheWindowColour) {
+TEST_F(MainMenuFiles, PickerClearsItsFirstListInTheWindowColour) {
     tarvo::Setup& set = setup();
     set.windowColor = 0x1E;
     set.selectedColor = 0x70;

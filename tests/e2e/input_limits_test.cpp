@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "e2e/harden_helpers.h"
+#include "e2e/fault_run_helpers.h"
 #include "e2e/run_tarvo.h"
 
 namespace tarvo::e2e {
@@ -27,7 +27,7 @@ void writeGenerated(const FixtureRun& dir, const std::string& name,
     generate(out);
 }
 
-TEST(HardenInput, PhysicalLineOf50MegabytesIsCutNotHeld) {
+TEST(InputLimits, PhysicalLineOf50MegabytesIsCutNotHeld) {
     FixtureRun dir;
     writeGenerated(dir, "BIG.PRG", [](std::ofstream& out) {
         out << "x = 1\r\n? 'before'\r\nSTORE 1 TO ";
@@ -48,7 +48,7 @@ TEST(HardenInput, PhysicalLineOf50MegabytesIsCutNotHeld) {
     EXPECT_NE(dir.read("BIG.XRF").find("=3"), std::string::npos);
 }
 
-TEST(HardenInput, ModuleOfTwoMillionLinesCountsEveryLine) {
+TEST(InputLimits, ModuleOfTwoMillionLinesCountsEveryLine) {
     FixtureRun dir;
     writeGenerated(dir, "LONG.PRG", [](std::ofstream& out) {
         out << "IF total > 0\r\n";
@@ -69,7 +69,7 @@ TEST(HardenInput, ModuleOfTwoMillionLinesCountsEveryLine) {
 }
 
 // One byte pattern per case, listed to a program file (F) that is compared.
-TEST(HardenInput, OddBytesAreReadAsTheirLineRulesSay) {
+TEST(InputLimits, OddBytesAreReadAsTheirLineRulesSay) {
     std::string garbage;
     uint32_t state = 12345;
     for (int i = 0; i < 200'000; ++i) {
@@ -116,7 +116,7 @@ TEST(HardenInput, OddBytesAreReadAsTheirLineRulesSay) {
     }
 }
 
-TEST(HardenInput, LinesAroundTheLengthLimit) {
+TEST(InputLimits, LinesAroundTheLengthLimit) {
     // A physical line counts up to its 255th character, and tokenising a
     // line of 255 characters drops the last: the name at the end of each
     // line shows what was read.
@@ -135,7 +135,7 @@ TEST(HardenInput, LinesAroundTheLengthLimit) {
     EXPECT_NE(xref.find("kee:             3"), std::string::npos) << xref;
 }
 
-TEST(HardenInput, TablesFillUpSilently) {
+TEST(InputLimits, TablesFillUpSilently) {
     FixtureRun dir;
     // 320 called modules: the table holds the main program and 299 of them.
     std::string main;
@@ -153,7 +153,7 @@ TEST(HardenInput, TablesFillUpSilently) {
     EXPECT_EQ(r.out.find("not found"), std::string::npos);
 }
 
-TEST(HardenInput, ProceduresBeyondTheTableAreReportedAsMissingModules) {
+TEST(InputLimits, ProceduresBeyondTheTableAreReportedAsMissingModules) {
     // 250 procedures: the first 200 are known, so only calls of the other 50
     // are reported as modules not found.
     FixtureRun dir;
@@ -170,7 +170,7 @@ TEST(HardenInput, ProceduresBeyondTheTableAreReportedAsMissingModules) {
     EXPECT_EQ(r.out.find("Module P200.PRG not found"), std::string::npos);
 }
 
-TEST(HardenInput, ModulesCallingThemselvesOrEachOtherAreReadOnce) {
+TEST(InputLimits, ModulesCallingThemselvesOrEachOtherAreReadOnce) {
     FixtureRun dir;
     dir.write("MAIN.PRG", lines({"DO MAIN", "DO A", "RETURN"}));
     dir.write("A.PRG", lines({"DO B", "DO A"}));
@@ -182,7 +182,7 @@ TEST(HardenInput, ModulesCallingThemselvesOrEachOtherAreReadOnce) {
     EXPECT_EQ(occurrences(r.out, "[End of program -- Tarvo found no errors]"), 3) << r.out;
 }
 
-TEST(HardenInput, LongNamesAreCutToTheirFields) {
+TEST(InputLimits, LongNamesAreCutToTheirFields) {
     FixtureRun dir;
     const std::string longName(50, 'N');
     dir.write("MAIN.PRG", lines({"DO " + longName, "DO ABCDEFGHIJKLMNOP", "STORE 1 TO " + std::string(30, 'V'),
@@ -197,7 +197,7 @@ TEST(HardenInput, LongNamesAreCutToTheirFields) {
     EXPECT_NE(r.out.find(std::string(10, 'V') + ":"), std::string::npos) << r.out;
 }
 
-TEST(HardenInput, DeepNestingAndManyCaseClausesBalance) {
+TEST(InputLimits, DeepNestingAndManyCaseClausesBalance) {
     FixtureRun dir;
     static const char* const open[] = {"DO WHILE i < 3", "IF x", "DO CASE", "FOR i = 1 TO 2", "SCAN"};
     static const char* const close[] = {"ENDDO", "ENDIF", "ENDCASE", "NEXT", "ENDSCAN"};
@@ -234,7 +234,7 @@ TEST(HardenInput, DeepNestingAndManyCaseClausesBalance) {
     }
 }
 
-TEST(HardenInput, MalformedOptionWordsAreSkipped) {
+TEST(InputLimits, MalformedOptionWordsAreSkipped) {
     FixtureRun dir;
     dir.write("MAIN.PRG", lines({"x = 1", "RETURN"}));
     for (const std::string& word : {std::string(""), std::string(5000, 'X'), std::string("-99999999999/"),
@@ -251,7 +251,7 @@ TEST(HardenInput, MalformedOptionWordsAreSkipped) {
 // An argument without its closing character is empty (the rest of the word
 // is read as options). Storing it once passed a null pointer to memcpy,
 // which the sanitizer build stopped at.
-TEST(HardenInput, UnclosedOptionArgumentsAreEmpty) {
+TEST(InputLimits, UnclosedOptionArgumentsAreEmpty) {
     FixtureRun dir;
     dir.write("MAIN.PRG", lines({"x = 1", "RETURN"}));
     for (const char* word : {"(", "((((", "=", "=x", "X(", "-", "+"}) {
@@ -263,7 +263,7 @@ TEST(HardenInput, UnclosedOptionArgumentsAreEmpty) {
     }
 }
 
-TEST(HardenInput, DirectoriesWhereFilesBelongAreNotFound) {
+TEST(InputLimits, DirectoriesWhereFilesBelongAreNotFound) {
     FixtureRun dir;
     dir.write("MAIN.PRG", lines({"DO SUBDIR", "x = 1"}));
     for (const char* folder : {"SUBDIR.PRG", "MODULES", "RESERVED", "D.PRG"}) dir.write(std::string(folder) + "/keep", "");
@@ -281,7 +281,7 @@ TEST(HardenInput, DirectoriesWhereFilesBelongAreNotFound) {
 
 // A file that exists but cannot be read ends the program with the fault
 // report and the host's error number, wherever it is met.
-TEST(HardenInput, UnreadableFilesEndWithTheFaultReport) {
+TEST(InputLimits, UnreadableFilesEndWithTheFaultReport) {
     for (const char* locked : {"MAIN.PRG", "SUB.PRG", "MODULES", "RESERVED"}) {
         SCOPED_TRACE(locked);
         FixtureRun dir;

@@ -6,7 +6,7 @@
 // cross-reference lines) and called modules that keep their directory.
 //
 // Each run uses a copy of tarvo whose stored Setup record is patched, in a
-// scratch directory filled from tests/e2e/review2_fixtures/<name>/input; every
+// scratch directory filled from tests/e2e/settings_fixtures/<name>/input; every
 // file in .../expected must then be there with exactly these bytes ("stdout"
 // stands for standard output).
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace tarvo::e2e {
 namespace {
 
-const fs::path Fixtures = fs::path(TARVO_SOURCE_DIR) / "tests/e2e/review2_fixtures";
+const fs::path Fixtures = fs::path(TARVO_SOURCE_DIR) / "tests/e2e/settings_fixtures";
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -37,7 +37,7 @@ std::string readBytes(const fs::path& path) {
 }
 
 struct SettingsRun {
-    std::string name;  // folder under review2_fixtures
+    std::string name;  // folder under settings_fixtures
     std::vector<std::string> arguments;
     std::function<void(tarvo::Setup&)> change;
 };
@@ -78,7 +78,7 @@ TEST_P(SettingsRuns, OutputsMatchTheExpectedFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Review2, SettingsRuns,
+    StoredSettings, SettingsRuns,
     ::testing::Values(
         // 20 lines a page, no form feed per module: banners, a local report
         // moved to a new page, page breaks from a full page, the contents.
