@@ -172,7 +172,8 @@ void captureVariables(Session& s) {
 }
 
 bool capturesLine(const Session& s) {
-    return HoldsStatementWords(s) &&
+    // A CLASS block declares the members of objects, not variables.
+    return HoldsStatementWords(s) && !InClassBody(s) &&
            (s.flow.LineFlags != LineKind::Procedure || s.reading.lexicon->headerParameters);
 }
 
