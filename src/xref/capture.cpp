@@ -125,6 +125,8 @@ void captureStatement(Session& s, bool newer) {
 
     if (assignsFirstWord(s, !newer) || (!line.FirstWord.empty() && line.FirstWord.front() == '&'))
         recordOccurrence(s, Word(s, 1), true);
+    else if (newer && firstWordIsName(s, false))
+        recordOccurrence(s, Word(s, 1), false);  // an object, alias or array used: o:Show(), a[1] := 2
 
     const bool command = commandMode(s);
     const bool select = firstWordAbbreviates(s, "SELECT");
