@@ -53,6 +53,9 @@ TEST_F(DialectCommentsTest, DirectivesAndConditionalBranches) {
         {'C', {"#ifdef X", "RETURN 1", "#elif Y", "RETURN 2", "#else", "RETURN 3", "#endif", "x := 1"},
          {"8: After RETURN never executed"}},
         {'C', {"IF a", "#ifndef X", "ENDIF", "#endif", "RETURN"}, {}},
+        // The code after #endif is dead only where every branch ends dead.
+        {'C', {"#ifdef X", "RETURN 1", "#endif", "RETURN 0"}, {}},
+        {'C', {"#ifdef X", "RETURN 1", "#else", "x := 1", "#endif", "RETURN 0"}, {}},
         // The C code of #pragma BEGINDUMP is listed like a TEXT block.
         {'C', {"#pragma BEGINDUMP", "if (x) {", "   return;", "}", "#pragma ENDDUMP", "RETURN"}, {}},
         {'C', {"#pragma BEGINDUMP", "int x;"}, {"2: Open TEXT from line 1"}},

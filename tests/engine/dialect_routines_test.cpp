@@ -73,6 +73,10 @@ TEST_F(DialectRoutinesTest, ClassBlocksHoldDeclarations) {
     };
     for (const Row& row : rows) expectMessages(row);
     expectListing({'C', {"CLASS TFoo", "DATA x", "ENDCLASS"}, {"CLASS TFoo", "K    DATA x", "ENDCLASS"}});
+    // A class after a routine left open opens at the outer margin.
+    expectListing({'C', {"FUNCTION F", "IF x", "CLASS TFoo", "ENDCLASS"},
+                   {"FUNCTION F", "IF x", std::string(127, ' ') + "&& Line 3: Open IF from line 2", "CLASS TFoo",
+                    "ENDCLASS"}});
 }
 
 }  // namespace
