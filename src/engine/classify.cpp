@@ -363,7 +363,7 @@ void Classify(Session& s) {
         Classify(s);  // the line again, read the newer way
         return;
     }
-    if (ClassifyDirective(s)) return;
+    if (!s.reading.lexicon->directives.empty() && ClassifyDirective(s)) return;
     if (Trim(s.line.RawLine).empty() || (s.line.WordCount == 0 && s.line.CommentsMasked)) {
         flow.LineFlags = LineKind::Comment;
         return;

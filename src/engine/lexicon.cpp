@@ -97,6 +97,7 @@ constexpr std::array NewerOnlyKeywords{
     fromFour("FINALLY", Action::Clause, K::Try).with(Newer),
     abbreviated("ENDTRY", 5, Action::Close, K::Try).with(Newer),
     exact("WITH", Action::Open, K::With).then("OBJECT", 4).with(Newer),
+    exact("WITH", Action::Open, K::With).with(Newer),  // Visual FoxPro's WITH without OBJECT
     fromFour("ENDWITH", Action::Close, K::With).with(Newer),
     exact("CLASS", Action::Open, K::Class).with(Newer),
     fromFour("CREATE", Action::Open, K::Class).then("CLASS", 5).with(Newer),

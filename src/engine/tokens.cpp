@@ -182,9 +182,18 @@ void SetFirstWord(Session& s) {
     first.clear();
     // A character at a time: first words are short, and the compiler copies
     // a length it knows to be below 256 with a slow-starting string instruction.
-    for (const char c : Word(s, 1)) first.push_back(upperChar(c));
+    // The keyword index's key on the way: letters only, at most MaxLetters.
+    uint64_t key = 0;
+    bool letters = true;
+    for (const char c : Word(s, 1)) {
+        const char upper = upperChar(c);
+        first.push_back(upper);
+        letters = letters && upper >= 'A' && upper <= 'Z';
+        key = key * 32 + uint64_t(upper & 31);
+    }
     s.line.FirstWordLength = int(first.size());
-    s.line.FirstWordKey = KeywordIndex::keyOf(first);
+    const bool keyed = letters && !first.empty() && first.size() <= KeywordIndex::MaxLetters;
+    s.line.FirstWordKey = keyed ? key : 0;
 }
 
 }  // namespace tarvo

@@ -123,7 +123,8 @@ void captureStatement(Session& s, bool newer) {
         firstWordAbbreviates(s, "ENDCASE"))
         return;
 
-    if (assignsFirstWord(s, !newer) || (!line.FirstWord.empty() && line.FirstWord.front() == '&'))
+    const bool assigns = newer ? assignsFirstWord(s, false) : Word(s, 2) == "=";
+    if (assigns || (!line.FirstWord.empty() && line.FirstWord.front() == '&'))
         recordOccurrence(s, Word(s, 1), true);
     else if (newer && firstWordIsName(s, false))
         recordOccurrence(s, Word(s, 1), false);  // an object, alias or array used: o:Show(), a[1] := 2
@@ -174,9 +175,10 @@ void captureVariables(Session& s) {
 }
 
 bool capturesLine(const Session& s) {
+    const LineKind kind = s.flow.LineFlags;
+    if (kind == LineKind::Procedure && !s.reading.lexicon->headerParameters) return false;
     // A CLASS block declares the members of objects, not variables.
-    return HoldsStatementWords(s) && !InClassBody(s) &&
-           (s.flow.LineFlags != LineKind::Procedure || s.reading.lexicon->headerParameters);
+    return HoldsStatementWords(s) && !InClassBody(s);
 }
 
 }  // namespace tarvo

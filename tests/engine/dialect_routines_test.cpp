@@ -49,9 +49,10 @@ TEST_F(DialectRoutinesTest, ARoutineStartEndsTheRoutineBefore) {
         {'D', {"FUNCTION A", "IF x", "RETURN 1", "FUNCTION B", "IF y", "ENDIF", "RETURN 2"}, {"7: Open IF from line 2"}},
         // Auto: a module without newer constructs keeps the classic rule ...
         {'A', {"PROCEDURE A", "IF x", "PROCEDURE B", "ENDIF"}, {}},
-        // ... one with a newer construct anywhere ends its routines.
-        {'A', {"PROCEDURE A", "IF x", "PROCEDURE B", "ENDIF", "x := 1"},
-         {"3: Open IF from line 2", "4: ENDIF without IF or ELSE"}},
+        // ... one with a newer construct ends its routines from there on.
+        {'A', {"x := 1", "PROCEDURE A", "IF x", "PROCEDURE B", "ENDIF"},
+         {"4: Open IF from line 3", "5: ENDIF without IF or ELSE"}},
+        {'A', {"PROCEDURE A", "IF x", "PROCEDURE B", "ENDIF", "x := 1"}, {}},
     };
     for (const Row& row : rows) expectMessages(row);
     // The report stands before the routine start (from the middle of a
