@@ -64,8 +64,9 @@ void openBranch(Session& s) {
     ReadingState& reading = s.reading;
     ++reading.branchDepth;
     if (reading.branchDepth > MaxConditionalDepth) return;
-    if (reading.branches.size() < std::size_t(reading.branchDepth)) reading.branches.resize(std::size_t(reading.branchDepth));
-    ConditionalBranch& branch = reading.branches[std::size_t(reading.branchDepth - 1)];
+    const std::size_t depth = std::size_t(reading.branchDepth);
+    if (reading.branches.size() < depth) reading.branches.resize(depth);
+    ConditionalBranch& branch = reading.branches[depth - 1];
     branch.atIf = s.flow;
     branch.switchesAtIf = switchesOf(s.messages);
     branch.alternativeSeen = false;

@@ -201,8 +201,8 @@ constexpr std::array NewerLoops{K::DoWhile, K::For, K::Scan};
 constexpr std::array NewerExits{K::DoWhile, K::For, K::Scan, K::Switch};
 
 // In character-code order, for the halving search of the reserved words.
-constexpr std::array<std::string_view, 11> NewerReservedWords{
-    "AS", "CLASS", "EACH", "IF", "IN", "INHERIT", "INIT", "INLINE", "NIL", "OBJECT", "SEQUENCE",
+constexpr std::array<std::string_view, 13> NewerReservedWords{
+    "AS", "CLASS", "EACH", "IF", "IN", "INHERIT", "INIT", "INLINE", "NIL", "OBJECT", "SEQUENCE", "SWITCH", "TRY",
 };
 
 constexpr bool sortedByCode(const auto& words) {
@@ -266,10 +266,6 @@ const Lexicon& lexiconOf(char dialect) {
     case DialectFoxPro: return FoxProLexicon;
     default: return ClassicLexicon;
     }
-}
-
-const KeywordForm* findKeyword(const Lexicon& lexicon, std::string_view first, const SecondWord& second) {
-    return firstFollowed(lexicon, lexicon.index->formsOf(first), second);
 }
 
 const KeywordForm* firstFollowed(const Lexicon& lexicon, std::span<const uint8_t> forms, const SecondWord& second) {

@@ -40,13 +40,15 @@ TEST_F(DialectRoutinesTest, ARoutineStartEndsTheRoutineBefore) {
     const Row rows[] = {
         // What a routine leaves open is reported at the next routine start,
         // and the next routine starts with nothing open.
-        {'C', {"FUNCTION A", "IF x", "RETURN 1", "FUNCTION B", "IF y", "ENDIF", "RETURN 2"}, {"4: Open IF from line 2"}},
+        {'C', {"FUNCTION A", "IF x", "RETURN 1", "FUNCTION B", "IF y", "ENDIF", "RETURN 2"},
+         {"4: Open IF from line 2"}},
         {'C', {"PROCEDURE A", "DO WHILE x", "FOR i := 1 TO 2", "STATIC PROCEDURE B", "ENDDO"},
          {"4: Open FOR from line 3", "4: Open WHILE from line 2", "5: ENDDO without DO WHILE"}},
         {'F', {"FUNCTION A", "RETURN 1", "ENDFUNC", "PROCEDURE B", "IF x", "ENDPROC", "ENDIF"},
          {"6: Open IF from line 5", "7: ENDIF without IF or ELSE"}},
         // The classic rule: structures run on through the routines.
-        {'D', {"FUNCTION A", "IF x", "RETURN 1", "FUNCTION B", "IF y", "ENDIF", "RETURN 2"}, {"7: Open IF from line 2"}},
+        {'D', {"FUNCTION A", "IF x", "RETURN 1", "FUNCTION B", "IF y", "ENDIF", "RETURN 2"},
+         {"7: Open IF from line 2"}},
         // Auto: a module without newer constructs keeps the classic rule ...
         {'A', {"PROCEDURE A", "IF x", "PROCEDURE B", "ENDIF"}, {}},
         // ... one with a newer construct ends its routines from there on.
@@ -64,7 +66,8 @@ TEST_F(DialectRoutinesTest, ARoutineStartEndsTheRoutineBefore) {
 
 TEST_F(DialectRoutinesTest, ClassBlocksHoldDeclarations) {
     const Row rows[] = {
-        {'C', {"CLASS TFoo FROM TBar", "DATA x INIT 0", "METHOD Exit()", "METHOD Loop() INLINE 1", "ENDCLASS", "? 1"}, {}},
+        {'C', {"CLASS TFoo FROM TBar", "DATA x INIT 0", "METHOD Exit()", "METHOD Loop() INLINE 1", "ENDCLASS", "? 1"},
+         {}},
         {'C', {"CREATE CLASS TFoo", "VAR x", "END CLASS"}, {}},
         {'C', {"RETURN", "CLASS TFoo", "ENDCLASS"}, {}},
         {'C', {"CLASS TFoo", "DATA x"}, {"2: Open CLASS from line 1"}},

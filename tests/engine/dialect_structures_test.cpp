@@ -150,13 +150,14 @@ TEST_F(DialectStructuresTest, AbbreviationsAsTheHarbourCompilerTakesThem) {
         SecondWord second;
         second.upper = spelling.second;
         second.isName = *spelling.second != '\0';
-        const KeywordForm* form = findKeyword(ClipperLexicon, spelling.word, second);
+        const KeywordForm* form =
+            firstFollowed(ClipperLexicon, ClipperLexicon.index->formsOf(spelling.word), second);
         ASSERT_NE(form, nullptr) << spelling.word << " " << spelling.second;
         EXPECT_EQ(form->action, spelling.action) << spelling.word << " " << spelling.second;
         EXPECT_EQ(form->kind, spelling.kind) << spelling.word << " " << spelling.second;
     }
     for (const char* none : {"ENDSE", "ELSEIFS", "SWI", "CAS", "ENDCL", "TRYS", "CLAS"})
-        EXPECT_EQ(findKeyword(ClipperLexicon, none, SecondWord{}), nullptr) << none;
+        EXPECT_EQ(firstFollowed(ClipperLexicon, ClipperLexicon.index->formsOf(none), SecondWord{}), nullptr) << none;
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ TEST_F(DialectWordsTest, FixUpLeavesCommentsAndLiteralsAndKnowsTheNewerKeywords)
         {'C', "total += nil", "Total += NIL"},
         {'C', "begin sequence", "BEGIN SEQUENCE"},
         {'C', "with object obj", "WITH OBJECT Obj"},
+        {'C', "end switch", "END SWITCH"},
         {'C', "recover using err", "RECOVER USING Err"},
         {'C', "static function total( a )", "STATIC FUNCTION TOTAL( A )"},
         {'C', "? 'it''s' + name /* name */", "? 'it''s' + Name /* name */"},
