@@ -40,6 +40,7 @@ std::string_view GraphicSymbol(std::string_view symbol) {
     if (symbol.size() != 1) return {};
     switch (symbol[0]) {
     case 'T': case 'F': case 'C': case 'O': case 'P':
+    case 'B': case 'R': case 'Y': case 'H': case 'K':  // SEQUENCE, its clauses, TRY, WITH, CLASS
         return SingleBar;
     case 'W': case 'S': case 'L':
         return DoubleBar;
@@ -59,10 +60,12 @@ void PushBlock(Session& s, int conditionWord) {
     if (conditionWord != 0 && options().commentCondition && s.line.WordCount > conditionWord) {
         const SourceEncoding& encoding = s.line.Encoding;
         const std::string_view work = s.line.WorkLine;
-        const std::size_t start = std::min<std::size_t>(s.line.WordStart[conditionWord] - 1u, work.size());
+        // Of a line of several statements, only the opening statement's text.
+        const std::size_t end = std::min(work.size(), s.line.StatementEnd);
+        const std::size_t start = std::min<std::size_t>(s.line.WordStart[conditionWord] - 1u, end);
         // Room kept so that "ENDxxx && condition" still fits a line.
         const int allowed = std::max(0, 251 - int(encoding.length(work)));
-        const std::string_view condition = work.substr(start);
+        const std::string_view condition = work.substr(start, end - start);
         const std::size_t kept = std::min<std::size_t>(allowed, MaxConditionLength);
         entry.Condition.assign(condition.substr(0, encoding.prefix(condition, kept)));
     }
@@ -75,7 +78,8 @@ bool CheckAndPop(Session& s) {
         flow.BlockError = true;
         return false;
     }
-    if (!entry.Condition.empty() && options().commentCondition && s.line.WordCount == 1) {
+    const bool standsAlone = s.line.WordCount == 1 && s.line.SeparatorCount == 0 && !s.line.CommentsMasked;
+    if (!entry.Condition.empty() && options().commentCondition && standsAlone) {
         // A closer standing alone shows the condition of its opener: ENDIF && x > 5.
         LineState& line = s.line;
         line.RawLine.assign(Word(s, 1));
@@ -100,9 +104,13 @@ void AddSymbol(Session& s, std::string_view symbol, bool push) {
 
     const bool saysCondition = column == "L" || column == "T" || column == "S" || column == "W";
     if (graphic) symbol = GraphicSymbol(column);
+    const int pushedAt = flow.Top + 1;
     if (push) PushBlock(s, saysCondition ? 2 : 0);
+    const bool pushed = push && flow.Top == pushedAt;
+    if (pushed) flow.BlockStack[std::size_t(flow.Top)].SegmentDepth = 0;
     if (symbol.empty()) return;
     ++flow.DiagramDepth;
+    if (pushed) flow.BlockStack[std::size_t(flow.Top)].SegmentDepth = flow.DiagramDepth;
 
     char paddedColumn[2] = {columnText[0], ' '};
     if (!graphic && column.size() == 1)
@@ -135,24 +143,60 @@ void CloseSymbol(Session& s, bool pop) {
     --flow.DiagramDepth;
 }
 
-void ResetFlow(Session& s) {
-    FlowState& flow = s.flow;
+int InnermostOf(const FlowState& flow, std::span<const LineKind> kinds, int from) {
+    for (int i = std::min(from, flow.Top); i >= 1; --i) {
+        const BlockEntry& entry = flow.BlockStack[std::size_t(i)];
+        if (entry.SegmentDepth == 0) continue;
+        for (LineKind kind : kinds)
+            if (entry.Kind == kind) return i;
+    }
+    return 0;
+}
+
+std::size_t SegmentStart(const FlowState& flow, int entry, bool columns) {
+    const auto& lengths = columns ? flow.ColumnSegment : flow.PrefixSegment;
+    const int depth = flow.BlockStack[std::size_t(std::clamp(entry, 0, flow.Top))].SegmentDepth;
+    std::size_t start = 0;
+    for (int d = 1; d < depth && d <= int(MaxPrefixLength); ++d) start += lengths[std::size_t(d)];
+    return start;
+}
+
+void ResetBlocks(FlowState& flow) {
     for (BlockEntry& entry : flow.BlockStack) entry.Kind = LineKind::None;
     flow.Top = 0;
     flow.DiagramPrefix.clear();
     flow.SymbolColumn.clear();
+    flow.CaseCounter.fill(0);
+    flow.DiagramDepth = 0;
+    flow.CaseDepth = 0;
+}
+
+void RestoreBlocks(FlowState& flow, const FlowState& saved) {
+    flow.BlockStack = saved.BlockStack;
+    flow.Top = saved.Top;
+    flow.DiagramPrefix = saved.DiagramPrefix;
+    flow.SymbolColumn = saved.SymbolColumn;
+    flow.DiagramDepth = saved.DiagramDepth;
+    flow.PrefixSegment = saved.PrefixSegment;
+    flow.ColumnSegment = saved.ColumnSegment;
+    flow.CaseDepth = saved.CaseDepth;
+    flow.CaseCounter = saved.CaseCounter;
+    flow.TextBlock = saved.TextBlock;
+}
+
+void ResetFlow(Session& s) {
+    FlowState& flow = s.flow;
+    ResetBlocks(flow);
     // A CASE or OTHERWISE outside any DO CASE is drawn with the clause margin
     // as it last stood, and a CASE after a mismatched ENDCASE counts on at
     // depth 0: both must start empty in every module, or a module's listing
     // would depend on the modules and runs before it.
     flow.ClausePrefix.clear();
     flow.LinePrefix.clear();
-    flow.CaseCounter.fill(0);
-    flow.DiagramDepth = 0;
-    flow.CaseDepth = 0;
     flow.LineFlags = LineKind::None;
     flow.BlockKind = LineKind::None;
     flow.BlockError = false;
+    flow.TextBlock = TextForm::Text;
 }
 
 }  // namespace tarvo

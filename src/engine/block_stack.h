@@ -3,7 +3,11 @@
 // module reset empties them.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string_view>
+
+#include "engine/flow_state.h"
 
 namespace tarvo {
 
@@ -24,7 +28,20 @@ bool CheckAndPop(Session& s);
 // The graphic level character for a marker symbol ("" when it has none).
 std::string_view GraphicSymbol(std::string_view symbol);
 
+// The innermost open structure of one of kinds that has a margin segment,
+// from entry from outwards (the top of the stack by default); 0 when none.
+int InnermostOf(const FlowState& flow, std::span<const LineKind> kinds, int from = MaxOpenBlocks);
+// Where the margin segment of the open structure number entry begins: in
+// SymbolColumn (columns) or DiagramPrefix. Past the margin's end when the
+// segment was cut off by the margin's limit.
+std::size_t SegmentStart(const FlowState& flow, int entry, bool columns);
+
 // Before every module: no structure open, empty margins, no statement kind.
 void ResetFlow(Session& s);
+// No structure open and empty margins; the current line's kind stays.
+void ResetBlocks(FlowState& flow);
+// The structures and margins of saved take the place of flow's; the
+// current line's kind and prefixes stay.
+void RestoreBlocks(FlowState& flow, const FlowState& saved);
 
 }  // namespace tarvo

@@ -1,16 +1,31 @@
-// The classifier. Keywords are tried in a fixed order; exact keywords match
-// FirstWord as a whole, abbreviable ones from their first four letters on
-// (ENDI and ENDIF match ENDIF; END and ENDIFS do not). The first keyword that
-// matches runs its handler, which sets the line's kind, the structure it
-// opens, closes or belongs to (BlockKind), and changes the stack and margins.
+// The classifier. The first word of a statement is looked up in the keyword
+// table of the module's lexicon (exact keywords as a whole, abbreviable ones
+// from their least number of letters on: ENDI and ENDIF match ENDIF; END and
+// ENDIFS do not); the first form that matches, with what must follow it,
+// runs its action, which sets the line's kind, the structure it opens,
+// closes or belongs to (BlockKind), and changes the stack and margins.
+//
+// A line of several statements (the newer dialects separate them with ';')
+// has each classified in turn; the line then takes the kind of the first
+// statement that raised a structure error, or else of the first that is not
+// an ordinary statement, and is drawn by that kind. A line whose statements
+// open structures and close them again ("IF x; y := 1; ENDIF") leaves the
+// structure state unchanged and is drawn as an ordinary statement.
 #include "engine/classify.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "config/settings.h"
+#include "engine/auto_reading.h"
 #include "engine/block_stack.h"
+#include "engine/directives.h"
+#include "engine/lexicon.h"
+#include "engine/routines.h"
+#include "engine/statement_shape.h"
+#include "engine/statements.h"
 #include "engine/text_routines.h"
 #include "engine/tokens.h"
 #include "modules/discovery.h"
@@ -33,13 +48,59 @@ void setKind(Session& s, LineKind kind, LineKind block, bool control) {
     s.flow.IsControlLine = control;
 }
 
-void openBlock(Session& s, LineKind kind, std::string_view symbol) {
-    setKind(s, kind, kind, true);
-    AddSymbol(s, symbol, true);
+// The margin symbol of a structure (a letter in text diagrams).
+std::string_view symbolOf(LineKind structure) {
+    switch (structure) {
+    case LineKind::DoWhile: return "W";
+    case LineKind::DoCase: case LineKind::Switch: return "C";
+    case LineKind::If: return "T";
+    case LineKind::For: return "L";
+    case LineKind::Scan: return "S";
+    case LineKind::PrintJob: return "P";
+    case LineKind::Sequence: return "B";
+    case LineKind::Try: return "Y";
+    case LineKind::With: return "H";
+    case LineKind::Class: return "K";
+    default: return {};
+    }
 }
 
-void closeBlock(Session& s, LineKind kind, LineKind opener) {
-    setKind(s, kind, opener, true);
+// The kind of the line that closes a structure.
+LineKind closerOf(LineKind structure) {
+    switch (structure) {
+    case LineKind::DoWhile: return LineKind::EndDo;
+    case LineKind::DoCase: return LineKind::EndCase;
+    case LineKind::If: return LineKind::EndIf;
+    case LineKind::For: return LineKind::Next;
+    case LineKind::Scan: return LineKind::EndScan;
+    case LineKind::PrintJob: return LineKind::EndPrintJob;
+    case LineKind::Switch: return LineKind::EndSwitch;
+    default: return LineKind::EndBlock;
+    }
+}
+
+// DO CASE and SWITCH hold CASE clauses, counted per nesting for text diagrams.
+bool holdsCases(LineKind structure) { return structure == LineKind::DoCase || structure == LineKind::Switch; }
+
+LineKind innermost(const Session& s) { return s.flow.BlockStack[std::size_t(s.flow.Top)].Kind; }
+
+void openBlock(Session& s, LineKind kind) {
+    FlowState& flow = s.flow;
+    if (holdsCases(kind)) {
+        if (flow.CaseDepth < MaxCaseDepth) ++flow.CaseDepth;
+        flow.CaseCounter[std::size_t(flow.CaseDepth)] = 0;
+    }
+    setKind(s, kind, kind, true);
+    AddSymbol(s, symbolOf(kind), true);
+}
+
+void closeBlock(Session& s, LineKind opener) {
+    FlowState& flow = s.flow;
+    if (holdsCases(opener)) {
+        flow.CaseCounter[std::size_t(flow.CaseDepth)] = 0;
+        if (flow.CaseDepth > 0) --flow.CaseDepth;
+    }
+    setKind(s, closerOf(opener), opener, true);
     CloseSymbol(s, true);
 }
 
@@ -56,7 +117,7 @@ std::string clauseSymbol(FlowState& flow, bool otherwise) {
 // DO CASE symbol) gives way to this clause's symbol.
 void clauseStep(Session& s, bool otherwise) {
     FlowState& flow = s.flow;
-    if (flow.BlockStack[flow.Top].Kind != LineKind::DoCase) {
+    if (!holdsCases(innermost(s))) {
         flow.BlockError = true;
         flow.BlockKind = LineKind::None;
         return;
@@ -67,49 +128,14 @@ void clauseStep(Session& s, bool otherwise) {
     AddSymbol(s, symbol, false);
 }
 
-void handleDoWhile(Session& s) { openBlock(s, LineKind::DoWhile, "W"); }
-
-void handleDoCase(Session& s) {
-    FlowState& flow = s.flow;
-    if (flow.CaseDepth < MaxCaseDepth) ++flow.CaseDepth;
-    flow.CaseCounter[std::size_t(flow.CaseDepth)] = 0;
-    openBlock(s, LineKind::DoCase, "C");
-}
-
 void handleDo(Session& s) {
     if (!openDoStructure(s)) handleDoStatement(s);
 }
 
-void handleIf(Session& s) { openBlock(s, LineKind::If, "T"); }
-void handleFor(Session& s) { openBlock(s, LineKind::For, "L"); }
-void handleScan(Session& s) { openBlock(s, LineKind::Scan, "S"); }
-void handlePrintJob(Session& s) { openBlock(s, LineKind::PrintJob, "P"); }
-
-void handleText(Session& s) {
+void handleText(Session& s, TextForm form) {
     setKind(s, LineKind::Text, LineKind::None, false);
+    s.flow.TextBlock = form;
     AddSymbol(s, "", true);  // an entry, but no margin segment
-}
-
-void handleEndDo(Session& s) { closeBlock(s, LineKind::EndDo, LineKind::DoWhile); }
-void handleEndIf(Session& s) { closeBlock(s, LineKind::EndIf, LineKind::If); }
-void handleNext(Session& s) { closeBlock(s, LineKind::Next, LineKind::For); }
-void handleEndScan(Session& s) { closeBlock(s, LineKind::EndScan, LineKind::Scan); }
-void handleEndPrintJob(Session& s) { closeBlock(s, LineKind::EndPrintJob, LineKind::PrintJob); }
-
-void handleEndCase(Session& s) {
-    FlowState& flow = s.flow;
-    flow.CaseCounter[std::size_t(flow.CaseDepth)] = 0;
-    if (flow.CaseDepth > 0) --flow.CaseDepth;
-    closeBlock(s, LineKind::EndCase, LineKind::DoCase);
-}
-
-void handleEndText(Session& s) {
-    setKind(s, LineKind::None, LineKind::Text, false);
-    // Text lines are read untrimmed; the closing line is a statement again.
-    const std::string_view trimmed = Trim(s.line.RawLine);
-    s.line.RawLine.erase(0, std::size_t(trimmed.data() - s.line.RawLine.data()));
-    s.line.RawLine.resize(trimmed.size());
-    CloseSymbol(s, true);
 }
 
 void handleCase(Session& s) {
@@ -123,72 +149,166 @@ void handleOtherwise(Session& s) {
     clauseStep(s, true);
 }
 
-void handleElse(Session& s) {
+// ELSE and the clauses drawn like it (ELSEIF, RECOVER, ALWAYS, CATCH,
+// FINALLY): a new branch of the structure owner.
+void handleClause(Session& s, LineKind owner) {
     FlowState& flow = s.flow;
-    setKind(s, LineKind::Else, LineKind::If, true);
+    setKind(s, LineKind::Else, owner, true);
     flow.ClausePrefix = flow.DiagramPrefix;
-    if (flow.BlockStack[flow.Top].Kind != LineKind::If) {
+    if (innermost(s) != owner) {
         flow.BlockError = true;
         return;
     }
     CloseSymbol(s, false);
     flow.ClausePrefix = flow.DiagramPrefix;
-    AddSymbol(s, "F", false);
+    AddSymbol(s, owner == LineKind::If ? "F" : "R", false);
 }
 
-void handleReturn(Session& s) { setKind(s, LineKind::Return, LineKind::None, true); }
-void handleExit(Session& s) { setKind(s, LineKind::Exit, LineKind::None, true); }
-void handleLoop(Session& s) { setKind(s, LineKind::Loop, LineKind::None, true); }
+// END: closes whatever structure is open innermost.
+void closeInnermost(Session& s) {
+    if (s.flow.Top == 0) {
+        setKind(s, LineKind::EndBlock, LineKind::None, true);
+        s.flow.BlockError = true;
+        return;
+    }
+    closeBlock(s, innermost(s));
+}
 
-// END closes a PRINT block when its second word is empty or a beginning of PRINTJOB.
-bool isEndPrintJob(const Session& s) {
-    if (s.line.FirstWord != "END") return false;
-    const std::string_view second = Word(s, 2);
-    if (second.size() > 8) return false;
-    const std::string_view printJob = "PRINTJOB";
-    for (std::size_t i = 0; i < second.size(); ++i)
-        if (upperChar(second[i]) != printJob[i]) return false;
+void runAction(Session& s, const KeywordForm& form) {
+    switch (form.action) {
+    case Action::Do: handleDo(s); break;
+    case Action::Open:
+        if (form.kind == LineKind::Class) EndRoutineBlocks(s);  // a class stands outside any routine
+        openBlock(s, form.kind);
+        break;
+    case Action::Clause: handleClause(s, form.kind); break;
+    case Action::Case: handleCase(s); break;
+    case Action::Otherwise: handleOtherwise(s); break;
+    case Action::Close: closeBlock(s, form.kind); break;
+    case Action::CloseInnermost: closeInnermost(s); break;
+    case Action::Return: setKind(s, LineKind::Return, LineKind::None, true); break;
+    case Action::Exit: setKind(s, LineKind::Exit, LineKind::None, true); break;
+    case Action::Loop: setKind(s, LineKind::Loop, LineKind::None, true); break;
+    case Action::Text: handleText(s, TextForm::Text); break;
+    case Action::EndText: CloseTextBlock(s); break;
+    case Action::Set: handleSetStatement(s); break;
+    case Action::Routine: StartRoutine(s, form); break;
+    case Action::EndRoutine:
+        EndRoutineBlocks(s);
+        setKind(s, LineKind::EndRoutine, LineKind::None, true);
+        break;
+    case Action::Declare: break;  // an ordinary statement
+    }
+}
+
+// "IF( c, a, b )" as a whole statement: the inline IF, a function call.
+bool isInlineIf(const Session& s) {
+    if (s.line.FirstWord != "IF" || Word(s, 2) != "(") return false;
+    int depth = 0;
+    int commas = 0;
+    for (int n = 2; n <= s.line.WordCount; ++n) {
+        const std::string_view w = Word(s, n);
+        if (s.line.WordKind[std::size_t(n)] != TokenKind::Other) continue;
+        if (w == "(" || w == "[" || w == "{") ++depth;
+        if (w == ")" || w == "]" || w == "}") --depth;
+        if (w == "," && depth == 1) ++commas;
+        if (depth == 0) return n == s.line.WordCount && commas == 2;
+    }
+    return false;
+}
+
+// A keyword followed by ":=", "(", "[", "->", ":", "++", "+=" ... is a name;
+// a keyword that takes an expression ("IF (x)", "RETURN (x)") is one only
+// before an operator, or as the inline IF.
+bool keywordIsName(const Session& s, const Lexicon& lexicon) {
+    const AfterFirstWord shape = afterFirstWord(s);
+    if (shape == AfterFirstWord::Nothing || shape == AfterFirstWord::Equals) return false;
+    const KeywordForm* form = findKeywordWord(lexicon, s.line.FirstWord);
+    if (form == nullptr) return false;
+    const bool expression = shape == AfterFirstWord::Call || shape == AfterFirstWord::Subscript;
+    if (expression && (form->flags & TakesExpression) != 0) return isInlineIf(s);
     return true;
 }
 
-enum class Match { Exact, Abbreviable };
+// What the keyword forms ask of word 2, upper-cased into buffer.
+SecondWord secondWordOf(const Session& s, std::array<char, 16>& buffer) {
+    const std::string_view word = Word(s, 2);
+    const std::size_t length = std::min(word.size(), buffer.size());
+    for (std::size_t i = 0; i < length; ++i) buffer[i] = upperChar(word[i]);
+    SecondWord second;
+    second.upper = std::string_view(buffer.data(), length);
+    second.isName = s.line.WordKind[2] == TokenKind::Identifier;
+    second.last = s.line.WordCount <= 2;
+    return second;
+}
 
-struct Keyword {
-    std::string_view word;
-    Match match;
-    void (*handler)(Session&);
-};
+// One statement, its tokens in the word table.
+void classifyStatement(Session& s) {
+    const std::string_view firstWord = s.line.FirstWord;
+    // An assignment such as "case = 1" is never taken for a keyword line.
+    if (Word(s, 2) == "=" && !firstWord.empty() && firstWord[0] >= 'A' && firstWord[0] <= 'Z') return;
+    const Lexicon& lexicon = *s.reading.lexicon;
+    if (lexicon.keywordNames && keywordIsName(s, lexicon)) return;
 
-// In the order they are tried.
-constexpr std::array<Keyword, 22> Keywords{{
-    {"DO", Match::Exact, handleDo},
-    {"IF", Match::Exact, handleIf},
-    {"ENDDO", Match::Abbreviable, handleEndDo},
-    {"ENDIF", Match::Abbreviable, handleEndIf},
-    {"CASE", Match::Exact, handleCase},
-    {"ENDCASE", Match::Abbreviable, handleEndCase},
-    {"OTHERWISE", Match::Abbreviable, handleOtherwise},
-    {"ELSE", Match::Exact, handleElse},
-    {"RETURN", Match::Abbreviable, handleReturn},
-    {"RETRY", Match::Abbreviable, handleReturn},
-    {"EXIT", Match::Exact, handleExit},
-    {"TEXT", Match::Exact, handleText},
-    {"ENDTEXT", Match::Abbreviable, handleEndText},
-    {"LOOP", Match::Exact, handleLoop},
-    {"SET", Match::Exact, handleSetStatement},
-    {"PROCEDURE", Match::Abbreviable, handleProcedureStatement},
-    {"FUNCTION", Match::Abbreviable, handleProcedureStatement},
-    {"FOR", Match::Exact, handleFor},
-    {"NEXT", Match::Exact, handleNext},
-    {"SCAN", Match::Exact, handleScan},
-    {"ENDSCAN", Match::Abbreviable, handleEndScan},
-    {"PRINT", Match::Abbreviable, handlePrintJob},  // PRINTJOB spelled out is not this keyword
-}};
+    const KeywordIndex& index = *lexicon.index;
+    const std::size_t slot = index.find(s.line.FirstWordKey);
+    const KeywordForm* form = nullptr;
+    if (slot != index.Slots) {
+        std::array<char, 16> buffer;
+        form = firstFollowed(lexicon, index.formsAt(slot),
+                             index.asksSecond[slot] ? secondWordOf(s, buffer) : SecondWord{});
+    }
+    // Inside CLASS ... ENDCLASS the lines declare; only the end of the class counts.
+    if (InClassBody(s) && (form == nullptr || (form->flags & ReadInClass) == 0)) return;
+    if (form != nullptr) {
+        if (DoubtsClassicReading(s, *form) && TurnReadingNewer(s)) {
+            Classify(s);  // the line again, read the newer way
+            return;
+        }
+        runAction(s, *form);
+        return;
+    }
+    if (firstWord == "NOTE" || firstWord == "*" || firstWord == "&&") s.flow.LineFlags = LineKind::Comment;
+}
 
-bool matches(std::string_view firstWord, const Keyword& keyword) {
-    // Most lines match no keyword: the first letter turns them away cheaply.
-    if (firstWord.empty() || firstWord[0] != keyword.word[0]) return false;
-    return keyword.match == Match::Exact ? firstWord == keyword.word : abbreviates(firstWord, keyword.word);
+// The statements of a line of several, in turn (see the top of this file).
+void classifyStatements(Session& s) {
+    FlowState& flow = s.flow;
+    const int startTop = flow.Top;
+    const LineKind blockBefore = flow.BlockKind;
+    int lowestTop = startTop;
+    bool erred = false, found = false, opened = false;
+    LineKind kind = LineKind::None, block = LineKind::None;
+    bool control = false;
+    ForEachStatement(s, [&](int number) {
+        flow.LineFlags = LineKind::None;
+        flow.IsControlLine = false;
+        flow.BlockError = false;
+        classifyStatement(s);
+        flow.StatementKinds[std::size_t(number)] = flow.LineFlags;
+        lowestTop = std::min(lowestTop, flow.Top);
+        opened = opened || isOpener(flow.LineFlags);
+        const bool counts = flow.BlockError ? !erred : !erred && !found && flow.LineFlags != LineKind::None;
+        if (counts) {
+            kind = flow.LineFlags;
+            block = flow.BlockKind;
+            control = flow.IsControlLine;
+        }
+        erred = erred || flow.BlockError;
+        found = found || flow.LineFlags != LineKind::None;
+    });
+    if (!erred && opened && flow.Top == startTop && lowestTop == startTop) {
+        setKind(s, LineKind::None, blockBefore, true);  // opened and closed again on the line
+        return;
+    }
+    setKind(s, kind, found || erred ? block : flow.BlockKind, control);
+    flow.BlockError = erred;
+}
+
+// The line ends the open text block: ENDTEXT, or #pragma ENDDUMP.
+bool endsTextBlock(const Session& s) {
+    if (s.flow.TextBlock == TextForm::Dump) return EndsDumpBlock(s);
+    return abbreviates(s.line.FirstWord, "ENDTEXT");
 }
 
 }  // namespace
@@ -200,11 +320,11 @@ bool openDoStructure(Session& s) {
     for (std::size_t i = 0; i < second.size(); ++i) upper[i] = upperChar(second[i]);
     const std::string_view word(upper, second.size());
     if (abbreviates(word, "WHILE")) {
-        handleDoWhile(s);
+        openBlock(s, LineKind::DoWhile);
         return true;
     }
     if (word == "CASE") {
-        handleDoCase(s);
+        openBlock(s, LineKind::DoCase);
         return true;
     }
     return false;
@@ -212,38 +332,51 @@ bool openDoStructure(Session& s) {
 
 bool InTextBlock(const Session& s) { return isAnyOf(s.flow.LineFlags, {LineKind::InText, LineKind::Text}); }
 
+bool InClassBody(const Session& s) { return innermost(s) == LineKind::Class; }
+
+void OpenTextBlock(Session& s, TextForm form) { handleText(s, form); }
+
+void CloseTextBlock(Session& s) {
+    setKind(s, LineKind::None, LineKind::Text, false);
+    // Text lines are read untrimmed; the closing line is a statement again.
+    const std::string_view trimmed = Trim(s.line.RawLine);
+    s.line.RawLine.erase(0, std::size_t(trimmed.data() - s.line.RawLine.data()));
+    s.line.RawLine.resize(trimmed.size());
+    CloseSymbol(s, true);
+}
+
 void Classify(Session& s) {
     FlowState& flow = s.flow;
-    const std::string_view firstWord = s.line.FirstWord;
     // An error of a line that was not listed is dropped with that line.
     flow.BlockError = false;
 
     if (InTextBlock(s)) {
-        // Inside a text block every line is text until one that begins with ENDTEXT.
+        // Inside a text block every line is text until the one that ends it.
         flow.LineFlags = LineKind::InText;
-        if (!abbreviates(firstWord, "ENDTEXT")) return;
+        if (!endsTextBlock(s)) return;
     } else {
         flow.LineFlags = LineKind::None;
     }
     flow.LinePrefix = flow.DiagramPrefix;
 
-    // An assignment such as "case = 1" is never taken for a keyword line.
-    if (Word(s, 2) == "=" && !firstWord.empty() && firstWord[0] >= 'A' && firstWord[0] <= 'Z') return;
-    if (Trim(s.line.RawLine).empty()) {
+    if (s.reading.autoPending && ShowsNewerConstruct(s) && TurnReadingNewer(s)) {
+        Classify(s);  // the line again, read the newer way
+        return;
+    }
+    if (!s.reading.lexicon->directives.empty() && ClassifyDirective(s)) return;
+    if (Trim(s.line.RawLine).empty() || (s.line.WordCount == 0 && s.line.CommentsMasked)) {
         flow.LineFlags = LineKind::Comment;
         return;
     }
-    for (const Keyword& keyword : Keywords) {
-        if (matches(firstWord, keyword)) {
-            keyword.handler(s);
-            return;
-        }
-    }
-    if (isEndPrintJob(s)) {
-        handleEndPrintJob(s);
-        return;
-    }
-    if (firstWord == "NOTE" || firstWord == "*" || firstWord == "&&") flow.LineFlags = LineKind::Comment;
+    if (s.line.SeparatorCount == 0)
+        classifyStatement(s);
+    else
+        classifyStatements(s);
+}
+
+bool HoldsStatementWords(const Session& s) {
+    return !isAnyOf(s.flow.LineFlags, {LineKind::Comment, LineKind::InText, LineKind::Directive}) &&
+           !IsDirectiveLine(s);
 }
 
 bool LineShown(const Session& s) { return !(options().controlsOnly && !s.flow.IsControlLine); }
@@ -251,8 +384,7 @@ bool LineShown(const Session& s) { return !(options().controlsOnly && !s.flow.Is
 int OutputLineLength(const Session& s) {
     const FlowState& flow = s.flow;
     const std::string* prefix = &flow.DiagramPrefix;
-    if (isAnyOf(flow.LineFlags, {LineKind::DoWhile, LineKind::DoCase, LineKind::If, LineKind::For,
-                                 LineKind::Scan, LineKind::PrintJob}))
+    if (isOpener(flow.LineFlags))
         prefix = &flow.LinePrefix;
     else if (isAnyOf(flow.LineFlags, {LineKind::CaseClause, LineKind::Else}))
         prefix = &flow.ClausePrefix;

@@ -1,7 +1,11 @@
 // Statement classification: decides the kind of the current line (LineFlags),
 // runs the handler of its keyword, and keeps the block stack and the margins.
-// DO, SET and PROCEDURE/FUNCTION lines go to the module discovery handlers.
+// The keywords are the lexicon's of the module (engine/lexicon.h). DO and SET
+// lines go to the module discovery handlers, routine starts to
+// engine/routines.h, directives to engine/directives.h.
 #pragma once
+
+#include "engine/flow_state.h"
 
 namespace tarvo {
 
@@ -19,6 +23,18 @@ bool openDoStructure(Session& s);
 // text line or the TEXT statement itself (which keeps the kind Text when it
 // was not listed). Such lines are read with their blanks kept.
 bool InTextBlock(const Session& s);
+
+// The innermost open structure is a CLASS block, whose lines declare.
+bool InClassBody(const Session& s);
+
+// A TEXT statement, or #pragma BEGINDUMP: the lines after it are text.
+void OpenTextBlock(Session& s, TextForm form);
+// ENDTEXT, or #pragma ENDDUMP: the text block ends with this line.
+void CloseTextBlock(Session& s);
+
+// The line's words are statement words (not a comment, a text line or a
+// directive): the word fix-up and the variable capture look at them.
+bool HoldsStatementWords(const Session& s);
 
 // False only when the C option (controls only) is on and the line is not a
 // control statement.

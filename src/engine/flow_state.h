@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/line_state.h"
+
 namespace tarvo {
 
 // The statement kind of a line. None is an ordinary statement.
@@ -39,7 +41,17 @@ enum class LineKind : uint8_t {
     Scan = 22,
     EndScan = 23,
     PrintJob = 24,
-    EndPrintJob = 25
+    EndPrintJob = 25,
+    // The structures and lines of the newer dialects.
+    Directive = 26,   // a '#' line: listed, but neither a statement nor a structure
+    Switch = 27,      // SWITCH, drawn like DO CASE
+    EndSwitch = 28,
+    Sequence = 29,    // BEGIN SEQUENCE
+    Try = 30,
+    With = 31,        // WITH OBJECT
+    Class = 32,       // CLASS ... ENDCLASS: declarations
+    EndBlock = 33,    // the closer of a SEQUENCE, TRY, WITH or CLASS, and END with nothing open
+    EndRoutine = 34   // ENDFUNC, ENDPROC
 };
 
 // True when kind is one of the kinds listed (a line holds at most one kind).
@@ -48,6 +60,22 @@ constexpr bool isAnyOf(LineKind kind, std::initializer_list<LineKind> kinds) {
         if (k == kind) return true;
     return false;
 }
+
+// The kinds that open a structure with a margin level of their own; their
+// line is drawn with the margin that stood before it.
+constexpr bool isOpener(LineKind kind) {
+    return isAnyOf(kind, {LineKind::DoWhile, LineKind::DoCase, LineKind::If, LineKind::For, LineKind::Scan,
+                          LineKind::PrintJob, LineKind::Switch, LineKind::Sequence, LineKind::Try,
+                          LineKind::With, LineKind::Class});
+}
+
+// Lines that are not statements: they neither end dead code nor count as the
+// statement after DO CASE.
+constexpr bool isRemark(LineKind kind) { return kind == LineKind::Comment || kind == LineKind::Directive; }
+
+// How a text block ends: TEXT ... ENDTEXT, or the C code of #pragma BEGINDUMP
+// ... #pragma ENDDUMP, whose lines never continue.
+enum class TextForm : uint8_t { Text, Dump };
 
 // Room for this many open structures and nested DO CASE structures. Entry 0
 // of the stack is never filled, so a closer meeting an empty stack fails.
@@ -60,6 +88,9 @@ struct BlockEntry {
     LineKind Kind = LineKind::None;  // the opener's LineFlags; None when free
     int OpenLine = 0;                // LineNumber of the opening line
     std::string Condition;           // saved for the & option; at most MaxConditionLength
+    // The DiagramDepth of the margin segment the structure added; 0 when it
+    // added none (TEXT). EXIT and LOOP find their loop's column through it.
+    int SegmentDepth = 0;
 };
 
 struct FlowState {
@@ -87,6 +118,11 @@ struct FlowState {
     // Per CaseDepth, the CASE clauses met so far. Index 0 is used by a CASE
     // that meets CaseDepth 0 after a mismatched ENDCASE.
     std::array<int, MaxCaseDepth + 1> CaseCounter{};
+
+    TextForm TextBlock = TextForm::Text;  // how the open text block ends
+
+    // The kind of each statement of a line of several (1-based), as classified.
+    std::array<LineKind, MaxStatements + 1> StatementKinds{};
 
     bool IsControlLine = false;  // the current line is a control statement
     bool BlockError = false;     // a structure error was found on the current line

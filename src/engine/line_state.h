@@ -18,6 +18,9 @@ namespace tarvo {
 constexpr int MaxLineLength = 255;
 constexpr int MaxLineBytes = int(TextInput::MaxLineBytes);
 constexpr int MaxWords = 255;
+// Statements one line may hold, separated by ';'. Separators beyond these
+// are taken as ordinary tokens of the last statement.
+constexpr int MaxStatements = 32;
 
 // The class of one token.
 enum class TokenKind : uint8_t {
@@ -28,6 +31,14 @@ enum class TokenKind : uint8_t {
     Other = 4,       // any other single character
     Operator = 5,    // "<=", "<>" or "->"
     CommentMark = 6  // "&&"
+};
+
+// A copy of the word table (see LineState).
+struct WordTable {
+    std::array<uint16_t, MaxWords + 1> start{};
+    std::array<uint16_t, MaxWords + 1> length{};
+    std::array<TokenKind, MaxWords + 1> kind{};
+    int count = 0;
 };
 
 struct LineState {
@@ -56,6 +67,25 @@ struct LineState {
 
     std::string FirstWord;  // token 1 upper-cased; empty when the line has no token
     int FirstWordLength = 0;
+    uint64_t FirstWordKey = 0;  // FirstWord as the keyword index looks words up; 0 for no keyword
+
+    // What the reading of the newer dialects found on the line. WorkLine then
+    // holds blanks where RawLine holds comments, at the same positions.
+    bool CommentsMasked = false;  // some text of the line is comment
+    bool MaybeSeparators = false; // a ';' in code that may separate statements
+    bool IsDirective = false;     // the line begins with '#'
+    // The tokeniser met a '/', ':' or ';' outside literals: the line may hold
+    // a "//", "/*", ":=" or a separator.
+    bool MayHoldMarks = false;
+
+    // The ';' tokens that separate statements: token numbers, ascending.
+    std::array<uint8_t, MaxStatements> Separators{};
+    int SeparatorCount = 0;
+    // While one statement of several is looked at, the word table holds its
+    // tokens only, the whole line's table is kept in LineWords, and
+    // StatementEnd is the position in WorkLine after the statement's text.
+    WordTable LineWords;
+    std::size_t StatementEnd = std::string::npos;
 
     int LineNumber = 0;          // logical lines of the module read so far; 0 before the first
     // Where the current logical line starts in the file, as editors count:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "engine/auto_reading.h"
 #include "engine/block_stack.h"
 #include "engine/classify.h"
 #include "engine/messages.h"
@@ -124,6 +125,7 @@ void passFoundModule(Session& s, bool& firstOutput) {
     }
     useSourceCodepage(s, sourceCodepageOf(s, s.modules.currentEntry()));
     s.line.Source.openOrFault(s.modules.currentEntry());
+    SelectReading(s);
     if (s.observer) s.observer->moduleStarted(s);
     if (printerStyle()) {
         newPage(s, false);
@@ -174,7 +176,9 @@ void ModulePass(Session& s) {
 void ModuleReset(Session& s) {
     releaseLocalList(s);
     s.modules.ModuleName.clear();
+    s.modules.RoutineLine = 0;
     ResetFlow(s);
+    ResetReading(s);
     s.line.LineNumber = 0;
     ResetMessages(s);
     s.output.XrefActive = false;
@@ -189,9 +193,8 @@ void LineLoop(Session& s) {
     const OptionDefaults& o = options();
     while (!SourceEnded(s) && s.run.RunState != 'Q' && s.run.RunState != 'P') {
         flow.IsControlLine = false;
-        ReadLogicalLine(s, InTextBlock(s));
+        ReadSourceLine(s);
         AdvanceLineCounter(s);
-        line.WorkLine = line.RawLine;
         Tokenise(s);
         SetFirstWord(s);
         flow.NoDiagramGap = false;
@@ -199,11 +202,8 @@ void LineLoop(Session& s) {
         if (s.observer) s.observer->lineClassified(s);
         if (o.suppressComments && flow.LineFlags == LineKind::Comment) continue;
         if (!line.OutputEnabled) continue;
-        if (o.wordFixup && !isAnyOf(flow.LineFlags, {LineKind::Comment, LineKind::InText}))
-            WordFixUp(s);
-        if (o.crossReference &&
-            !isAnyOf(flow.LineFlags, {LineKind::InText, LineKind::Comment, LineKind::Procedure}))
-            captureVariables(s);
+        if (o.wordFixup && HoldsStatementWords(s)) WordFixUp(s);
+        if (o.crossReference && capturesLine(s)) captureVariables(s);
         renderLine(s);
         if (flow.LineFlags != LineKind::InText) StructureChecks(s);
         UpdateAfterSwitches(s);

@@ -79,4 +79,15 @@ void useSourceCodepage(Session& s, Codepage page) {
     s.line.Source.setUtf8(encoding.utf8);
 }
 
+void appendWithinLine(std::string& line, std::string_view piece, const SourceEncoding& encoding) {
+    const std::size_t limit = std::size_t(MaxLineLength);
+    if (encoding.utf8) {
+        const std::size_t have = encoding.length(line);
+        piece = piece.substr(0, encoding.prefix(piece, limit - std::min(have, limit)));
+    } else if (line.size() + piece.size() > limit) {
+        piece = piece.substr(0, limit - std::min(line.size(), limit));
+    }
+    line.append(piece);
+}
+
 }  // namespace tarvo

@@ -61,4 +61,11 @@ void useSourceCodepage(Session& s, Codepage page);
 // factory setting (437, classic output) needs no iconv at all.
 bool sourceCodepagesUsable(const Extras& settings, std::string& why);
 
+// Appends piece to a logical line of at most MaxLineLength characters: what
+// does not fit is dropped, and a UTF-8 line is only ever cut between
+// characters. (Written so, the compiler copies with a call to memcpy; a
+// length it knows to be below 256 it copies with a slow-starting string
+// instruction, once per line.)
+void appendWithinLine(std::string& line, std::string_view piece, const SourceEncoding& encoding);
+
 }  // namespace tarvo

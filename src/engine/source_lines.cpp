@@ -7,6 +7,9 @@
 #include <string_view>
 
 #include "config/settings.h"
+#include "engine/classify.h"
+#include "engine/comment_scan.h"
+#include "engine/lexicon.h"
 #include "engine/text_routines.h"
 #include "platform/program.h"
 #include "run/session.h"
@@ -15,22 +18,38 @@ namespace tarvo {
 
 namespace {
 
-// Cut only when the piece does not fit. (Written so, the compiler copies
-// with a call to memcpy; a length it knows to be below 256 it copies with a
-// slow-starting string instruction, once per line.) A UTF-8 line counts
-// characters, and is only ever cut between them.
-void appendBounded(std::string& line, std::string_view piece, const SourceEncoding& encoding) {
-    const std::size_t limit = std::size_t(MaxLineLength);
-    if (encoding.utf8) {
-        const std::size_t have = encoding.length(line);
-        piece = piece.substr(0, encoding.prefix(piece, limit - std::min(have, limit)));
-    } else if (line.size() + piece.size() > limit) {
-        piece = piece.substr(0, limit - std::min(line.size(), limit));
+// One physical line as it stands.
+void readRawLine(Session& s) {
+    TextInput& source = s.line.Source;
+    s.line.RawLine.clear();
+    std::string_view piece;
+    if (source.readLine(piece)) {
+        appendWithinLine(s.line.RawLine, piece, s.line.Encoding);
+    } else if (source.error() != 0) {
+        raiseFaultAt(source.error());
     }
-    line.append(piece);
 }
 
 }  // namespace
+
+void ReadSourceLine(Session& s) {
+    LineState& line = s.line;
+    line.CommentsMasked = false;
+    line.MaybeSeparators = false;
+    line.IsDirective = false;
+    if (InTextBlock(s)) {
+        if (s.flow.TextBlock == TextForm::Dump)
+            readRawLine(s);
+        else
+            ReadLogicalLine(s, true);
+    } else if (s.reading.lexicon->scansComments) {
+        ReadScannedLine(s);
+        return;
+    } else {
+        ReadLogicalLine(s, false);
+    }
+    line.WorkLine = line.RawLine;
+}
 
 void ReadLogicalLine(Session& s, bool keepBlanks) {
     TextInput& source = s.line.Source;
@@ -54,10 +73,10 @@ void ReadLogicalLine(Session& s, bool keepBlanks) {
         }
         continued = !piece.empty() && piece.back() == ';';
         if (continued) {
-            appendBounded(line, piece.substr(0, piece.size() - 1), encoding);
-            appendBounded(line, " ", encoding);
+            appendWithinLine(line, piece.substr(0, piece.size() - 1), encoding);
+            appendWithinLine(line, " ", encoding);
         } else {
-            appendBounded(line, piece, encoding);
+            appendWithinLine(line, piece, encoding);
         }
         if (source.atEnd()) return;
     }

@@ -12,6 +12,12 @@ struct Session;
 // still read as part of this logical line.
 void ReadLogicalLine(Session& s, bool keepBlanks);
 
+// Reads the next logical line as the module's reading takes it: a text line
+// (inside TEXT ... ENDTEXT, with its blanks; C code of a #pragma BEGINDUMP
+// block as it stands, never continued), or a statement line, with its
+// comments found when the lexicon scans for them. Sets RawLine and WorkLine.
+void ReadSourceLine(Session& s);
+
 // True when the module's source has no further line. A failed read is not the
 // end of the module: it ends the program through the fatal error report.
 bool SourceEnded(Session& s);

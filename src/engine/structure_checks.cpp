@@ -52,9 +52,20 @@ std::string_view blockErrorMessage(Session& s) {
     case LineKind::PrintJob:
         return "END PRINT without PRINT";
     case LineKind::None:
+        if (kind == LineKind::EndBlock) return "END without a structure";
         if (kind != LineKind::CaseClause) return {};
         flow.LineFlags = LineKind::None;  // counts as an ordinary statement from here on
         return "Missing DO CASE statement";
+    case LineKind::Switch:
+        return "ENDSWITCH without SWITCH";
+    case LineKind::Sequence:
+        return kind == LineKind::Else ? "RECOVER without SEQUENCE" : "END SEQUENCE without BEGIN";
+    case LineKind::Try:
+        return kind == LineKind::Else ? "CATCH without TRY" : "ENDTRY without TRY";
+    case LineKind::With:
+        return "ENDWITH without WITH";
+    case LineKind::Class:
+        return "ENDCLASS without CLASS";
     default:
         return {};
     }
@@ -69,6 +80,11 @@ std::string_view openStructureMessage(LineKind kind) {
     case LineKind::For: return "Open FOR from line ";
     case LineKind::Scan: return "Open SCAN from line ";
     case LineKind::PrintJob: return "Open PRINT from line ";
+    case LineKind::Switch: return "Open SWITCH from line ";
+    case LineKind::Sequence: return "Open BEGIN from line ";
+    case LineKind::Try: return "Open TRY from line ";
+    case LineKind::With: return "Open WITH from line ";
+    case LineKind::Class: return "Open CLASS from line ";
     default: return {};
     }
 }
@@ -83,12 +99,15 @@ void CollectLineMessages(Session& s) {
     if (messages.AfterDoCase) {
         if (kind == LineKind::EndCase)
             AddMessage(s, "Empty DO CASE");
-        else if (kind != LineKind::Comment)
+        else if (!isRemark(kind))
             AddMessage(s, "DO CASE not followed by CASE");
     }
-    if (!isAnyOf(kind, {LineKind::EndIf, LineKind::CaseClause, LineKind::EndDo, LineKind::EndCase,
-                        LineKind::Else, LineKind::Comment, LineKind::Procedure, LineKind::Next,
-                        LineKind::EndScan, LineKind::EndPrintJob})) {
+    // Closers, clauses, remarks and routine boundaries are reached from
+    // elsewhere: no dead code there.
+    if (!isRemark(kind) &&
+        !isAnyOf(kind, {LineKind::EndIf, LineKind::CaseClause, LineKind::EndDo, LineKind::EndCase, LineKind::Else,
+                        LineKind::Procedure, LineKind::Next, LineKind::EndScan, LineKind::EndPrintJob,
+                        LineKind::EndSwitch, LineKind::EndBlock, LineKind::EndRoutine, LineKind::Class})) {
         if (messages.AfterLoop) AddMessage(s, "Follows LOOP never executed");
         if (messages.AfterExit) AddMessage(s, "Follows EXIT never executed");
         if (messages.AfterReturn) AddMessage(s, "After RETURN never executed");
@@ -126,7 +145,7 @@ void StructureChecks(Session& s) {
 
 void UpdateAfterSwitches(Session& s) {
     const LineKind kind = s.flow.LineFlags;
-    if (kind == LineKind::Comment) return;
+    if (isRemark(kind)) return;
     MessageState& messages = s.messages;
     messages.AfterDoCase = kind == LineKind::DoCase;
     messages.AfterLoop = kind == LineKind::Loop;

@@ -20,8 +20,8 @@ void PrintLineMessages(Session& s);
 // LOOP, EXIT or RETURN. Comment and blank lines leave the switches alone.
 void UpdateAfterSwitches(Session& s);
 
-// After the last line of a module: one message per structure still open,
-// from the innermost out.
+// After the last line of a module (and, in the newer readings, where a
+// routine ends): one message per structure still open, from the innermost out.
 void OpenStructureReport(Session& s);
 
 }  // namespace tarvo

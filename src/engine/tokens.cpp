@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/lexicon.h"
 #include "engine/text_routines.h"
 #include "run/session.h"
 
@@ -22,13 +23,20 @@ constexpr char EndMarker = '\r';
 
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+// The characters that begin "//", "/*", ":=" and statement separators.
+constexpr std::array<bool, 256> MarkChars = [] {
+    std::array<bool, 256> table{};
+    table['/'] = table[':'] = table[';'] = true;
+    return table;
+}();
 
 // Scans from text[p] (0-based) to the marker at text[end]; returns the
 // position after the token and stores its kind.
 class Scanner {
 public:
-    Scanner(std::string_view text, const CharClasses& classes)
-        : text_(text), end_(text.size() - 1), classes_(classes) {}
+    Scanner(std::string_view text, const CharClasses& classes, const Lexicon& lexicon)
+        : text_(text), end_(text.size() - 1), classes_(classes), braces_(lexicon.braces),
+          subscripts_(lexicon.subscripts) {}
 
     std::size_t scan(std::size_t p, TokenKind& kind) const {
         const char c = text_[p];
@@ -48,8 +56,14 @@ public:
         case '"':
             return literal(p, c, kind);
         case '[':
-        case '{':  // '{' opens a literal that ']' closes, as '[' does
-            return literal(p, ']', kind);
+            return subscript(p) ? single(p, kind) : literal(p, ']', kind);
+        case '{':
+            switch (braces_) {
+            case Braces::UpToBracket: return literal(p, ']', kind);  // as '[' does
+            case Braces::DateLiteral: return literal(p, '}', kind);
+            case Braces::Code: return single(p, kind);
+            }
+            return single(p, kind);
         default:
             if (isLetter(c)) return identifier(p, kind);
             if (isDigit(c)) {
@@ -87,10 +101,26 @@ private:
         return end_;
     }
 
+    // '[' right after a name, ')' or ']' indexes an array where the lexicon has arrays.
+    bool subscript(std::size_t p) const {
+        if (!subscripts_ || p == 0) return false;
+        const char before = text_[p - 1];
+        return isNameChar(before) || before == ')' || before == ']';
+    }
+
     std::string_view text_;
     std::size_t end_;  // position of the marker
     const CharClasses& classes_;
+    Braces braces_;
+    bool subscripts_;
 };
+
+// The ';' tokens of a line that separate its statements.
+void findSeparators(LineState& line) {
+    for (int w = 1; w <= line.WordCount && line.SeparatorCount < MaxStatements - 1; ++w)
+        if (line.WordKind[w] == TokenKind::Other && line.WorkLine[line.WordStart[w] - 1u] == ';')
+            line.Separators[std::size_t(line.SeparatorCount++)] = uint8_t(w);
+}
 
 }  // namespace
 
@@ -106,7 +136,9 @@ void Tokenise(Session& s) {
     const std::size_t n = text.size();
     text.push_back(EndMarker);  // within the capacity reserved for it
 
-    const Scanner scanner(text, *encoding.classes);
+    const Lexicon& lexicon = *s.reading.lexicon;
+    const Scanner scanner(text, *encoding.classes, lexicon);
+    bool marks = false;
     std::size_t p = 0;
     while (p < n && isBlankOrControl(text[p])) ++p;
     while (p < n && line.WordCount < MaxWords) {
@@ -116,6 +148,7 @@ void Tokenise(Session& s) {
         line.WordStart[w] = uint16_t(p + 1);
         line.WordLength[w] = uint16_t(after - p);
         line.WordKind[w] = kind;
+        marks |= MarkChars[uint8_t(text[p])];
         p = after;
         while (p < n && isBlankOrControl(text[p])) ++p;
     }
@@ -129,6 +162,9 @@ void Tokenise(Session& s) {
         line.WordKind[w] = TokenKind::None;
     }
     text.pop_back();
+    line.MayHoldMarks = marks;
+    line.SeparatorCount = 0;
+    if (lexicon.separators && line.MaybeSeparators) findSeparators(line);
 }
 
 std::string_view Word(const Session& s, int n) {
@@ -144,8 +180,18 @@ void SetFirstWord(Session& s) {
     first.clear();
     // A character at a time: first words are short, and the compiler copies
     // a length it knows to be below 256 with a slow-starting string instruction.
-    for (const char c : Word(s, 1)) first.push_back(upperChar(c));
+    // The keyword index's key on the way: letters only, at most MaxLetters.
+    uint64_t key = 0;
+    bool letters = true;
+    for (const char c : Word(s, 1)) {
+        const char upper = upperChar(c);
+        first.push_back(upper);
+        letters = letters && upper >= 'A' && upper <= 'Z';
+        key = key * 32 + uint64_t(upper & 31);
+    }
     s.line.FirstWordLength = int(first.size());
+    const bool keyed = letters && !first.empty() && first.size() <= KeywordIndex::MaxLetters;
+    s.line.FirstWordKey = keyed ? key : 0;
 }
 
 }  // namespace tarvo

@@ -6,6 +6,9 @@
 #include <string_view>
 
 #include "config/settings.h"
+#include "engine/lexicon.h"
+#include "engine/statement_shape.h"
+#include "engine/statements.h"
 #include "engine/text_routines.h"
 #include "engine/tokens.h"
 #include "run/session.h"
@@ -53,11 +56,13 @@ void Recase(Session& s, int n, bool reserved) {
 
 void WordFixUp(Session& s) {
     LineState& line = s.line;
-    const int count = line.WordCount;
-    if (count >= 1) {
+    const bool classicOnly = !s.reading.lexicon->assignmentOperators;
+    ForEachStatement(s, [&](int) {
+        const int count = line.WordCount;
+        if (count < 1) return;
         const bool setStatement = isSetOrSelect(s);
         const bool word1Variable =
-            Word(s, 2) == "=" || (!line.FirstWord.empty() && line.FirstWord.front() == '&');
+            firstWordIsName(s, classicOnly) || (!line.FirstWord.empty() && line.FirstWord.front() == '&');
         Recase(s, 1, !word1Variable);
 
         for (int n = 2; n <= count; ++n) {
@@ -72,8 +77,18 @@ void WordFixUp(Session& s) {
             }
             Recase(s, n, reserved);
         }
+    });
+    if (!line.CommentsMasked) {
+        line.RawLine = line.WorkLine;
+        return;
     }
-    line.RawLine = line.WorkLine;
+    // RawLine keeps its comments: only the words go back into it.
+    for (int n = 1; n <= line.WordCount; ++n) {
+        const std::size_t start = std::size_t(line.WordStart[std::size_t(n)] - 1);
+        const std::size_t length = line.WordLength[std::size_t(n)];
+        if (start + length <= line.RawLine.size()) line.RawLine.replace(start, length, line.WorkLine, start, length);
+    }
+    if (line.RawLine.size() > line.WorkLine.size()) line.RawLine.resize(line.WorkLine.size());
 }
 
 }  // namespace tarvo

@@ -5,6 +5,7 @@
 #include "modules/discovery.h"
 
 #include "config/settings.h"
+#include "engine/routines.h"
 #include "engine/text_routines.h"
 #include "engine/tokens.h"
 #include "modules/contents.h"
@@ -152,7 +153,7 @@ void handleSetStatement(Session& s) {
     addModule(s, setTargetName(s));
 }
 
-void handleProcedureStatement(Session& s) {
+void handleProcedureStatement(Session& s, const RoutineStart& routine) {
     ModuleState& m = s.modules;
     OptionDefaults& o = options();
     s.flow.LineFlags = LineKind::Procedure;
@@ -170,8 +171,10 @@ void handleProcedureStatement(Session& s) {
         s.run.RunState = 'P';
     }
 
-    m.ModuleName = UpperCase(Word(s, 2));
+    m.ModuleName = UpperCase(routine.name);
     cutTo(m.ModuleName, s.line.Encoding.prefix(m.ModuleName, ModuleNameLength));
+    m.Routine = routine.kind;
+    m.RoutineLine = s.line.LineNumber;
     if (o.modules) {
         addProcedureName(s, m.ModuleName);
         if (isPrintedOutput()) {

@@ -9,6 +9,7 @@
 namespace tarvo {
 
 struct Session;
+struct RoutineStart;
 
 // Empties the module table, the procedure names and the contents table, and
 // clears ModuleIndex and ModuleName (per-run initialisation).
@@ -27,10 +28,10 @@ void loadModuleList(Session& s);
 void handleDoStatement(Session& s);
 // A SET line: SET PROCEDURE TO and SET FORMAT TO record a module.
 void handleSetStatement(Session& s);
-// A PROCEDURE or FUNCTION line: ends the section before it (its local
-// cross-reference), starts the procedure's section, and drives the procedure
-// to display.
-void handleProcedureStatement(Session& s);
+// A routine start (PROCEDURE, FUNCTION, and their newer kin): ends the
+// section before it (its local cross-reference), starts the routine's
+// section, and drives the procedure to display.
+void handleProcedureStatement(Session& s, const RoutineStart& routine);
 
 // name, cut to 10 characters, is one of the procedure names met in this run.
 bool isProcedureName(const Session& s, std::string_view name);

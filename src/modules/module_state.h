@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/codepage.h"
+#include "engine/lexicon.h"
 
 namespace tarvo {
 
@@ -45,6 +46,10 @@ struct ModuleState {
     // The current section: the module's file-name part, or the procedure name
     // after a PROCEDURE or FUNCTION line. At most ModuleNameLength characters.
     std::string ModuleName;
+    // The routine whose section is current: its kind and the line it starts
+    // at; RoutineLine is 0 in the module's own code before any routine.
+    RoutineKind Routine = RoutineKind::Procedure;
+    int RoutineLine = 0;
 
     // Procedure and function names met in this run, upper case, at most
     // ProcedureNameLength characters each, in the order met.

@@ -10,7 +10,9 @@
 #include <charconv>
 
 #include "config/settings.h"
+#include "engine/block_stack.h"
 #include "engine/classify.h"
+#include "engine/lexicon.h"
 #include "output/writer.h"
 #include "run/session.h"
 
@@ -19,11 +21,6 @@ namespace tarvo {
 namespace {
 
 bool graphicMode() { return setup().graphicDiagrams != 0; }
-
-bool isOpener(LineKind kind) {
-    return isAnyOf(kind, {LineKind::DoWhile, LineKind::DoCase, LineKind::If, LineKind::For, LineKind::Scan,
-                          LineKind::PrintJob});
-}
 
 // The margin is drawn into OutputState::Margin first, whose capacity covers
 // the longest one, so drawing allocates nothing.
@@ -79,17 +76,24 @@ void renderStatementText(Session& s) {
 char cornerFor(LineKind kind) {
     switch (kind) {
     case LineKind::If:
-    case LineKind::PrintJob: return char(218);  // ┌
+    case LineKind::PrintJob:
+    case LineKind::Sequence:
+    case LineKind::Try:
+    case LineKind::With:
+    case LineKind::Class: return char(218);  // ┌
     case LineKind::DoWhile:
     case LineKind::Scan: return char(214);  // ╓
-    case LineKind::DoCase: return char(213);  // ╒
+    case LineKind::DoCase:
+    case LineKind::Switch: return char(213);  // ╒
     case LineKind::For: return char(201);  // ╔
     case LineKind::EndIf:
-    case LineKind::EndPrintJob: return char(192);  // └
+    case LineKind::EndPrintJob:
+    case LineKind::EndBlock: return char(192);  // └
     case LineKind::EndDo:
     case LineKind::EndScan: return char(211);  // ╙
     case LineKind::Next: return char(200);  // ╚
-    case LineKind::EndCase: return char(212);  // ╘
+    case LineKind::EndCase:
+    case LineKind::EndSwitch: return char(212);  // ╘
     case LineKind::CaseClause: return char(198);  // ╞
     case LineKind::Else: return char(195);  // ├
     default: return ' ';
@@ -125,9 +129,21 @@ void drawPrefix(Session& s) {
 void drawLoopArrow(Session& s, bool isLoop) {
     FlowState& flow = s.flow;
     const bool diagramming = options().diagramming != 0;
-    // In text diagrams the level characters of DiagramPrefix are the marker letters.
-    const std::string_view searched = graphicMode() || !diagramming ? flow.SymbolColumn : flow.DiagramPrefix;
-    const std::size_t found = isLoop ? searched.find_last_of('W') : searched.find_last_of("WS");
+    // The loop's column in the margin that shows the structures' letters:
+    // the symbol column, or DiagramPrefix itself in text diagrams.
+    const bool columns = graphicMode() || !diagramming;
+    const std::string_view searched = columns ? flow.SymbolColumn : flow.DiagramPrefix;
+    const Lexicon& lexicon = *s.reading.lexicon;
+    const std::span<const LineKind> targets = isLoop ? lexicon.loopTargets : lexicon.exitTargets;
+    // The innermost loop whose level still stands in the margin.
+    std::size_t found = std::string_view::npos;
+    for (int entry = InnermostOf(flow, targets); entry != 0; entry = InnermostOf(flow, targets, entry - 1)) {
+        const std::size_t start = SegmentStart(flow, entry, columns);
+        if (start < searched.size()) {
+            found = start;
+            break;
+        }
+    }
     if (found == std::string_view::npos) {
         flow.BlockError = true;
         drawPrefix(s);

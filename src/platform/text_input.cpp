@@ -65,6 +65,7 @@ int TextInput::open(std::string_view name) {
     }
     fd_ = fd;
     ownsFd_ = true;
+    regular_ = true;  // nothing else is read
     return 0;
 }
 
@@ -78,6 +79,7 @@ void TextInput::close() {
     if (ownsFd_) ::close(fd_);
     fd_ = -1;
     ownsFd_ = false;
+    regular_ = false;
     eof_ = false;
     firstLine_ = true;
     error_ = 0;
@@ -129,6 +131,15 @@ void TextInput::takeLineEnd(size_t stop) {
     }
     pos_ = stop + 1;
     if (ending == '\r' && peekByte() == '\n') ++pos_;
+}
+
+bool TextInput::isRegularFile() const { return regular_; }
+
+bool TextInput::readBlock(std::string_view& block) {
+    if (pos_ == end_ && !fill()) return false;
+    block = std::string_view(buffer_.get() + pos_, end_ - pos_);
+    pos_ = end_;
+    return true;
 }
 
 bool TextInput::readLine(std::string_view& line) {

@@ -46,6 +46,15 @@ public:
     // True when no further line can be read: a last line without a line end
     // is still read, and a file ending in a line end has no extra empty line.
     bool atEnd();
+    // The next bytes of the file as they come, line ends and all, for a quick
+    // look through a whole file; the view stays valid until the next call.
+    // False at the end of the data or on a read failure (then error() is set).
+    // Not to be mixed with readLine on the same file.
+    bool readBlock(std::string_view& block);
+    // The file is an ordinary file, which can be read again from its start
+    // (not the console, a pipe or a device).
+    bool isRegularFile() const;
+
     // 0, or the errno of the last failed read.
     int error() const;
     // Lines given out by readLine since the source was opened.
@@ -60,6 +69,7 @@ private:
 
     int fd_ = -1;
     bool ownsFd_ = false;
+    bool regular_ = false;
     bool eof_ = false;  // end of data or Ctrl-Z seen
     bool utf8_ = false;
     bool firstLine_ = true;  // no line read since the file was opened

@@ -11,6 +11,7 @@
 #include "engine/line_state.h"
 #include "engine/message_state.h"
 #include "engine/pass_observer.h"
+#include "engine/reading_state.h"
 #include "modules/module_state.h"
 #include "output/output_state.h"
 #include "platform/keyboard.h"
@@ -31,6 +32,7 @@ struct Session {
 
     RunWide run;             // run/run_state.h
     LineState line;          // engine/line_state.h: current line, tokens, line counter
+    ReadingState reading;    // engine/reading_state.h: the module's lexicon, comments and branches open
     FlowState flow;          // engine/flow_state.h: statement kind, block stack, margins
     MessageState messages;   // engine/message_state.h: message slots, error counts
     ModuleState modules;     // modules/module_state.h: module/procedure tables, contents

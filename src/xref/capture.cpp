@@ -2,10 +2,21 @@
 // scanned word by word. File commands and DO ("command mode") name files and
 // modules rather than variables, so there only macro words (&NAME) count.
 // Abbreviations here have no four-letter minimum: S is SELECT, E is ENDDO.
+//
+// The newer dialects assign with ":=" and "+=", "-=", "*=", "/=", "++", "--"
+// as with "=", take the variable of FOR EACH x IN as assigned, record a
+// routine header's parameters, and leave the names of messages (o:name)
+// alone. Each statement of a line of several is captured on its own.
 #include "xref/capture.h"
 
 #include <array>
 
+#include <algorithm>
+
+#include "engine/classify.h"
+#include "engine/lexicon.h"
+#include "engine/statement_shape.h"
+#include "engine/statements.h"
 #include "engine/text_routines.h"
 #include "engine/tokens.h"
 #include "run/session.h"
@@ -43,6 +54,31 @@ bool hasNameShape(const Session& s, std::string_view word) {
     return ((*s.line.Encoding.classes)[uint8_t(word.front())] & NameStart) != 0;
 }
 
+// The variable of FOR EACH x IN ...: token 3.
+bool isForEachVariable(const Session& s, int n) {
+    if (n != 3 || s.line.FirstWord != "FOR") return false;
+    const std::string_view each = Word(s, 2);
+    return each.size() == 4 && upperChar(each[0]) == 'E' && upperChar(each[1]) == 'A' &&
+           upperChar(each[2]) == 'C' && upperChar(each[3]) == 'H';
+}
+
+// A name right after ':' is a message to an object, not a variable.
+bool isMessageName(const Session& s, int n) {
+    return n > 1 && Word(s, n - 1) == ":" &&
+           s.line.WordStart[std::size_t(n)] == s.line.WordStart[std::size_t(n - 1)] + 1;
+}
+
+// A routine header: the names in its parameter list.
+void captureParameters(Session& s) {
+    int n = 1;
+    while (n <= s.line.WordCount && Word(s, n) != "(") ++n;
+    for (++n; n <= s.line.WordCount && Word(s, n) != ")"; ++n) {
+        const std::string_view word = Word(s, n);
+        if (s.line.WordKind[std::size_t(n)] == TokenKind::Identifier && !isReservedAnyCase(s, word))
+            recordOccurrence(s, word, false);
+    }
+}
+
 }  // namespace
 
 bool firstWordAbbreviates(const Session& s, std::string_view keyword) {
@@ -78,7 +114,12 @@ void recordOccurrence(Session& s, std::string_view word, bool assigned) {
     addOccurrence(s, name, caseMask(written), s.line.LineNumber, assigned, section);
 }
 
-void captureVariables(Session& s) {
+LineKind StatementKind(const Session& s, int number) {
+    if (s.line.SeparatorCount == 0) return s.flow.LineFlags;
+    return s.flow.StatementKinds[std::size_t(std::clamp(number, 0, MaxStatements))];
+}
+
+void captureStatement(Session& s, bool newer) {
     const LineState& line = s.line;
     const int count = line.WordCount;
     if (count < 2) return;
@@ -86,8 +127,11 @@ void captureVariables(Session& s) {
         firstWordAbbreviates(s, "ENDCASE"))
         return;
 
-    if (Word(s, 2) == "=" || (!line.FirstWord.empty() && line.FirstWord.front() == '&'))
+    const bool assigns = newer ? assignsFirstWord(s, false) : Word(s, 2) == "=";
+    if (assigns || (!line.FirstWord.empty() && line.FirstWord.front() == '&'))
         recordOccurrence(s, Word(s, 1), true);
+    else if (newer && firstWordIsName(s, false))
+        recordOccurrence(s, Word(s, 1), false);  // an object, alias or array used: o:Show(), a[1] := 2
 
     const bool command = commandMode(s);
     const bool select = firstWordAbbreviates(s, "SELECT");
@@ -115,10 +159,30 @@ void captureVariables(Session& s) {
         }
         bool candidate = !command || (!word.empty() && word.front() == '&');
         // Punctuation and numbers are turned away before the reserved-word search.
+        if (newer && isMessageName(s, p)) candidate = false;
         if (candidate && p <= count && hasNameShape(s, word) && !isReservedAnyCase(s, word) &&
-            Word(s, p + 1) != "(")
-            recordOccurrence(s, word, isStoreTarget(s, p));
+            Word(s, p + 1) != "(") {
+            const bool assigned = isStoreTarget(s, p) || (newer && (assignedAt(s, p, true) || isForEachVariable(s, p)));
+            recordOccurrence(s, word, assigned);
+        }
     } while (p < count);
+}
+
+void captureVariables(Session& s) {
+    const bool newer = s.reading.lexicon->assignmentOperators;
+    ForEachStatement(s, [&](int number) {
+        if (StatementKind(s, number) == LineKind::Procedure)
+            captureParameters(s);
+        else
+            captureStatement(s, newer);
+    });
+}
+
+bool capturesLine(const Session& s) {
+    const LineKind kind = s.flow.LineFlags;
+    if (kind == LineKind::Procedure && !s.reading.lexicon->headerParameters) return false;
+    // A CLASS block declares the members of objects, not variables.
+    return HoldsStatementWords(s) && !InClassBody(s);
 }
 
 }  // namespace tarvo

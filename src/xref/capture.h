@@ -5,12 +5,22 @@
 
 #include <string_view>
 
+#include "engine/flow_state.h"
+
 namespace tarvo {
 
 struct Session;
 
+// The line's variables are captured: a statement line outside a CLASS block
+// (a routine header only where the lexicon takes its parameters for variables).
+bool capturesLine(const Session& s);
 // Records the variables of the current (tokenised, classified, fixed-up) line.
 void captureVariables(Session& s);
+// Records the variables of the statement in the word table; newer: by the
+// rules of the newer dialects.
+void captureStatement(Session& s, bool newer);
+// The kind of statement number (1-based) of the current line.
+LineKind StatementKind(const Session& s, int number);
 // Appends an occurrence when word has the shape of a name (a leading '&' is dropped).
 void recordOccurrence(Session& s, std::string_view word, bool assigned);
 // FirstWord equals the first FirstWordLength characters of keyword (no

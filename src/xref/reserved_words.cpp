@@ -2,6 +2,7 @@
 #include "xref/reserved_words.h"
 
 #include "config/settings.h"
+#include "engine/lexicon.h"
 #include "engine/text_routines.h"
 #include "run/session.h"
 
@@ -35,10 +36,12 @@ bool isUserReservedWord(const Session& s, std::string_view w) {
 }
 
 bool isReservedWord(const Session& s, std::string_view w) {
-    if (searchReserved(w, BuiltinReservedWords, BuiltinReservedCount,
-                       [](std::string_view word) { return word; }))
-        return true;
-    return s.xref.UserReservedFound && options().yourReservedWords && isUserReservedWord(s, w);
+    const auto plain = [](std::string_view word) { return word; };
+    if (searchReserved(w, BuiltinReservedWords, BuiltinReservedCount, plain)) return true;
+    if (s.xref.UserReservedFound && options().yourReservedWords && isUserReservedWord(s, w)) return true;
+    // The words the newer dialects add (EACH, IN, NIL, SEQUENCE ...).
+    const std::span<const std::string_view> more = s.reading.lexicon->reservedWords;
+    return !more.empty() && searchReserved(w, more, int(more.size()), plain);
 }
 
 bool isReservedAnyCase(const Session& s, std::string_view text) {
