@@ -338,11 +338,12 @@ void printerCodeEntry(Session& s, PString& sequence) {
         // An empty entry adds nothing and asks for the same code again.
         if (entry.empty()) continue;
         if (entry == "#") {
+            // Esc does not end the number: the code's '#' is already taken.
             std::string number = "  ";
+            s.ui.form.escEndsEdit = false;
             editField(s, s.screen.whereY(), s.screen.whereX(), 0x07, 3, TrimmedField, number,
                       NumericMode, digits(), key, true);
-            // Esc while the number is typed ends the entry without this code.
-            if (key == KeyEsc) break;
+            s.ui.form.escEndsEdit = true;
             codes += char(fieldNumber(number) % 256);
         } else {
             codes += entry[0];

@@ -155,6 +155,19 @@ TEST_F(ConfigTest, PrinterCodesFromCharactersAndNumbers) {
     EXPECT_EQ(row(12).substr(0, 16), "Print code # 1:#");
 }
 
+TEST_F(ConfigTest, EscWhileTheNumberIsTypedIsIgnored) {
+    press("#2");
+    press({KeyEsc});
+    press("7");
+    press({KeyEnter});
+    press("A");
+    press({KeyEsc});
+    printerCodeEntry(s, setup().printerSetupSequence);
+    EXPECT_EQ(setup().printerSetupSequence.view(), "\x1b" "A");
+    EXPECT_EQ(keys.remaining(), 0u);
+    EXPECT_TRUE(s.ui.form.escEndsEdit) << "Esc ends the next edit again";
+}
+
 TEST_F(ConfigTest, EscAtOnceLeavesAnEmptySequence) {
     setup().printerResetSequence.assign("old");
     press({KeyEsc});
