@@ -80,6 +80,29 @@ TEST_F(MenuSession, MenuIsDrawnAndASwitchIsRedrawnInItsNewColour) {
     EXPECT_EQ(terminal.waitForExit(), 0);
 }
 
+TEST_F(MenuSession, NoColorGivesTheLookOfATerminalWithoutColours) {
+    // The same menu under NO_COLOR and on a vt100, which has no colours.
+    auto menuLook = [&](const std::string& variable) {
+        MenuTerminal terminal(dir.path(), {variable, TARVO_BINARY, "MAIN.PRG"}, "/usr/bin/env");
+        EXPECT_TRUE(terminal.waitFor(menuShown)) << variable << "\n" << screenText(terminal);
+        const PaneCapture pane = terminal.lastCapture();
+        terminal.type("q");
+        EXPECT_EQ(terminal.waitForExit(), 0) << variable;
+        return pane;
+    };
+    const PaneCapture noColour = menuLook("NO_COLOR=1"), vt100 = menuLook("TERM=vt100");
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            const PaneCell& cell = noColour.cell(column, row);
+            EXPECT_EQ(cell.foreground, -1) << column << "," << row;
+            EXPECT_EQ(cell.background, -1) << column << "," << row;
+            EXPECT_TRUE(cell.sameColours(vt100.cell(column, row))) << column << "," << row;
+        }
+    }
+    // The selected items still stand out.
+    EXPECT_FALSE(noColour.cell(14, 23).sameColours(noColour.cell(22, 23)));
+}
+
 TEST_F(MenuSession, EnterRunsTheAnalysisAndTheMenuComesBack) {
     MenuTerminal terminal(dir.path(), {"MAIN.PRG"});
     ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
