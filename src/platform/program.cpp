@@ -45,6 +45,7 @@ void atNormalExit() {
 void setCommandLine(int argc, char** argv) {
     argCount = argc;
     args = argv;
+    programFilePath();  // while the file is still the one that was started
 }
 
 int paramCount() { return argCount > 1 ? argCount - 1 : 0; }
@@ -54,11 +55,15 @@ std::string_view paramStr(int n) {
     return args[n];
 }
 
+// Read once: a save renames a patched copy over the program's file, after
+// which the host names the running image "... (deleted)".
 std::string programFilePath() {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path);
-    if (n <= 0 || size_t(n) >= sizeof path) return {};
-    return std::string(path, size_t(n));
+    static const std::string path = [] {
+        char link[4096];
+        ssize_t n = readlink("/proc/self/exe", link, sizeof link);
+        return n <= 0 || size_t(n) >= sizeof link ? std::string() : std::string(link, size_t(n));
+    }();
+    return path;
 }
 
 void installEndHandler(EndHandler handler) {

@@ -22,7 +22,8 @@ int paramCount();
 // Parameter n as given (1 = first); 0 gives the program name as started;
 // out of range gives an empty text.
 std::string_view paramStr(int n);
-// The running program's own file (from /proc/self/exe), empty if unknown.
+// The running program's own file as it was at the start (from /proc/self/exe),
+// empty if unknown; it stays the same for the whole session.
 std::string programFilePath();
 
 // An end-of-program handler. Handlers run newest first; when one returns, the

@@ -202,5 +202,40 @@ TEST_F(MenuSession, SaveDefaultsIntoTheRunningProgramChangesOnlyTheOptions) {
     EXPECT_EQ(again.waitForExit(), 0);
 }
 
+TEST_F(MenuSession, ASecondSaveOffersTheProgramFileAgain) {
+    // The first save replaces the running program's file by a patched copy;
+    // the second must still offer (and save into) the program's own path.
+    const std::string copy = dir.path() + "/tarvo-copy";
+    {
+        std::ofstream(copy, std::ios::binary) << readWholeFile(TARVO_BINARY);
+    }
+    ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
+    MenuTerminal terminal(dir.path(), {"MAIN.PRG"}, copy);
+    ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
+    std::string offered[2];
+    for (std::string& preset : offered) {
+        terminal.type(&preset == offered ? "x" : "d");  // a change, so that each save writes
+        terminal.type("!");
+        ASSERT_TRUE(terminal.waitForText("Name of file to modify (include path):")) << screenText(terminal);
+        preset = terminal.lastCapture().rowText(25);
+        terminal.press("Enter");
+        ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) { return p.rowText(25).empty(); }))
+            << screenText(terminal);
+    }
+    terminal.type("q");
+    ASSERT_EQ(terminal.waitForExit(), 0);
+    EXPECT_NE(offered[0].find("tarvo-copy"), std::string::npos) << offered[0];
+    EXPECT_EQ(offered[1], offered[0]);
+
+    // Both saves went into the copy: it starts with X-Reference on and Diagramming off.
+    MenuTerminal again(dir.path(), {"MAIN.PRG"}, copy);
+    ASSERT_TRUE(again.waitFor(menuShown)) << screenText(again);
+    const PaneCapture& pane = again.lastCapture();
+    EXPECT_TRUE(pane.cell(30, 7).sameColours(pane.cell(14, 23))) << "X-Reference on";
+    EXPECT_TRUE(pane.cell(6, 7).sameColours(pane.cell(22, 23))) << "Diagramming off";
+    again.type("q");
+    EXPECT_EQ(again.waitForExit(), 0);
+}
+
 }  // namespace
 }  // namespace tarvo::e2e
