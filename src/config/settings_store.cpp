@@ -125,47 +125,63 @@ SaveResult replaceFile(const std::string& target, const struct stat& st, const s
     return {true, 0, {}};
 }
 
-SaveResult patchProgramFile(std::string_view programFile, std::string_view tag, const void* record,
-                            size_t recordSize, std::initializer_list<ByteRange> ranges) {
+// A program file found and read, with the place of one record in it.
+struct ProgramImage {
+    std::string target;  // the file itself, symbolic links followed
+    struct stat st;
+    std::vector<char> bytes;
+    size_t record = 0;  // offset of the record behind its tag
+};
+
+// Finds the file, makes sure it can be replaced, reads it and locates the
+// record's tag, which must occur exactly once with the whole record behind it.
+SaveResult readProgramImage(std::string_view programFile, std::string_view tag, size_t recordSize,
+                            ProgramImage& image) {
     std::string name(programFile);
     std::optional<std::string> path = resolveExisting(programFile);
     if (!path) return failure(ENOENT, name + " not found");
     // Through symbolic links to the file itself, so the link stays a link.
     char real[PATH_MAX];
     if (!realpath(path->c_str(), real)) return ioFailure(errno, "Cannot open", name);
-    std::string target = real;
+    image.target = real;
 
-    struct stat st;
-    if (stat(target.c_str(), &st) != 0) return ioFailure(errno, "Cannot open", name);
+    struct stat& st = image.st;
+    if (stat(image.target.c_str(), &st) != 0) return ioFailure(errno, "Cannot open", name);
     if (!S_ISREG(st.st_mode)) return failure(0, name + " is not a Tarvo program file");
-    if (access(target.c_str(), W_OK) != 0 || withoutWriteBits(st))
-        return failure(EACCES, name + " is read-only; the settings were not saved");
-    size_t slash = target.rfind('/');
-    std::string dir = slash == 0 ? "/" : target.substr(0, slash);
+    if (access(image.target.c_str(), W_OK) != 0 || withoutWriteBits(st))
+        return failure(EACCES, name + " is read-only; the settings cannot be saved");
+    size_t slash = image.target.rfind('/');
+    std::string dir = slash == 0 ? "/" : image.target.substr(0, slash);
     struct stat dirStat;
     if (stat(dir.c_str(), &dirStat) == 0 && withoutWriteBits(dirStat))
-        return failure(EACCES, "The directory of " + name + " is read-only; the settings were not saved");
+        return failure(EACCES, "The directory of " + name + " is read-only; the settings cannot be saved");
 
-    std::vector<char> bytes;
     int error = 0;
-    if (!readWhole(target, bytes, error)) return ioFailure(error, "Cannot read", name);
-    std::vector<size_t> tags = findTag(bytes, tag);
-    if (tags.size() != 1 || tags[0] + tag.size() + recordSize > bytes.size())
+    if (!readWhole(image.target, image.bytes, error)) return ioFailure(error, "Cannot read", name);
+    std::vector<size_t> tags = findTag(image.bytes, tag);
+    if (tags.size() != 1 || tags[0] + tag.size() + recordSize > image.bytes.size())
         return failure(0, name + (tags.size() > 1 ? " holds the settings more than once: not a Tarvo "
                                                     "program file"
                                                   : " is not a Tarvo program file"));
+    image.record = tags[0] + tag.size();
+    return {true, 0, {}};
+}
 
-    char* image = bytes.data() + tags[0] + tag.size();
+SaveResult patchProgramFile(std::string_view programFile, std::string_view tag, const void* record,
+                            size_t recordSize, std::initializer_list<ByteRange> ranges) {
+    ProgramImage image;
+    if (SaveResult found = readProgramImage(programFile, tag, recordSize, image); !found) return found;
+    char* stored = image.bytes.data() + image.record;
     const char* memory = static_cast<const char*>(record);
     bool changed = false;
     for (ByteRange range : ranges) {
         size_t length = range.to - range.from;
-        if (std::memcmp(image + range.from, memory + range.from, length) == 0) continue;
-        std::memcpy(image + range.from, memory + range.from, length);
+        if (std::memcmp(stored + range.from, memory + range.from, length) == 0) continue;
+        std::memcpy(stored + range.from, memory + range.from, length);
         changed = true;
     }
     if (!changed) return {true, 0, {}};
-    return replaceFile(target, st, bytes);
+    return replaceFile(image.target, image.st, image.bytes);
 }
 
 }  // namespace
@@ -175,6 +191,11 @@ SaveResult saveOptionDefaults(std::string_view programFile) {
     return patchProgramFile(programFile, {taggedOptionDefaults.tag, SettingsTagLength},
                             &taggedOptionDefaults.record, sizeof(OptionDefaults),
                             {{0, 13}, {14, sizeof(OptionDefaults)}});
+}
+
+SaveResult checkSetupTarget(std::string_view programFile) {
+    ProgramImage image;
+    return readProgramImage(programFile, {taggedSetup.tag, SettingsTagLength}, sizeof(Setup), image);
 }
 
 SaveResult saveSetup(std::string_view programFile) {

@@ -24,6 +24,9 @@ struct SaveResult {
 SaveResult saveOptionDefaults(std::string_view programFile);
 // Writes all 2081 bytes of Setup.
 SaveResult saveSetup(std::string_view programFile);
+// Whether saveSetup would take the file, judged without writing: the reason
+// it would be refused, or success.
+SaveResult checkSetupTarget(std::string_view programFile);
 
 // What the save prompts offer: the running program's own path when it fits a
 // field of width characters, else its file name cut to the width.
