@@ -31,10 +31,16 @@ struct ByteRange {
     size_t from, to;
 };
 
-SaveResult failure(int error, std::string message) { return {false, error, std::move(message)}; }
+// A refusal whose message names a file: before, the name, after.
+SaveResult failure(int error, std::string_view before, std::string_view name, std::string_view after) {
+    SaveResult result{false, error, std::string(before) + std::string(name) + std::string(after)};
+    result.nameAt = before.size();
+    result.nameLength = name.size();
+    return result;
+}
 
 SaveResult ioFailure(int error, std::string_view what, const std::string& path) {
-    return failure(error, std::string(what) + " " + path + ": " + std::strerror(error));
+    return failure(error, std::string(what) + " ", path, std::string(": ") + std::strerror(error));
 }
 
 bool readWhole(const std::string& path, std::vector<char>& bytes, int& error) {
@@ -139,7 +145,7 @@ SaveResult readProgramImage(std::string_view programFile, std::string_view tag, 
                             ProgramImage& image) {
     std::string name(programFile);
     std::optional<std::string> path = resolveExisting(programFile);
-    if (!path) return failure(ENOENT, name + " not found");
+    if (!path) return failure(ENOENT, "", name, " not found");
     // Through symbolic links to the file itself, so the link stays a link.
     char real[PATH_MAX];
     if (!realpath(path->c_str(), real)) return ioFailure(errno, "Cannot open", name);
@@ -147,22 +153,22 @@ SaveResult readProgramImage(std::string_view programFile, std::string_view tag, 
 
     struct stat& st = image.st;
     if (stat(image.target.c_str(), &st) != 0) return ioFailure(errno, "Cannot open", name);
-    if (!S_ISREG(st.st_mode)) return failure(0, name + " is not a Tarvo program file");
+    if (!S_ISREG(st.st_mode)) return failure(0, "", name, " is not a Tarvo program file");
     if (access(image.target.c_str(), W_OK) != 0 || withoutWriteBits(st))
-        return failure(EACCES, name + " is read-only; the settings cannot be saved");
+        return failure(EACCES, "", name, " is read-only; the settings cannot be saved");
     size_t slash = image.target.rfind('/');
     std::string dir = slash == 0 ? "/" : image.target.substr(0, slash);
     struct stat dirStat;
     if (stat(dir.c_str(), &dirStat) == 0 && withoutWriteBits(dirStat))
-        return failure(EACCES, "The directory of " + name + " is read-only; the settings cannot be saved");
+        return failure(EACCES, "The directory of ", name, " is read-only; the settings cannot be saved");
 
     int error = 0;
     if (!readWhole(image.target, image.bytes, error)) return ioFailure(error, "Cannot read", name);
     std::vector<size_t> tags = findTag(image.bytes, tag);
     if (tags.size() != 1 || tags[0] + tag.size() + recordSize > image.bytes.size())
-        return failure(0, name + (tags.size() > 1 ? " holds the settings more than once: not a Tarvo "
-                                                    "program file"
-                                                  : " is not a Tarvo program file"));
+        return failure(0, "", name,
+                       tags.size() > 1 ? " holds the settings more than once: not a Tarvo program file"
+                                       : " is not a Tarvo program file");
     image.record = tags[0] + tag.size();
     return {true, 0, {}};
 }
@@ -201,6 +207,15 @@ SaveResult checkSetupTarget(std::string_view programFile) {
 SaveResult saveSetup(std::string_view programFile) {
     return patchProgramFile(programFile, {taggedSetup.tag, SettingsTagLength}, &taggedSetup.record,
                             sizeof(Setup), {{0, sizeof(Setup)}});
+}
+
+std::string SaveResult::fitted(size_t width) const {
+    if (message.size() <= width) return message;
+    // The name gives up its beginning for "...", down to its last character.
+    constexpr std::string_view Elision = "...";
+    const size_t excess = message.size() - width;
+    if (nameLength <= 1 || excess + Elision.size() >= nameLength) return message.substr(0, width);
+    return message.substr(0, nameAt) + std::string(Elision) + message.substr(nameAt + excess + Elision.size());
 }
 
 std::string programFilePreset(int width) {

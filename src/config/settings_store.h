@@ -17,7 +17,12 @@ struct SaveResult {
     bool ok = false;
     int error = 0;        // errno of a failed file operation, 0 for a refusal
     std::string message;  // why it failed, ready to show; empty on success
+    // Where the message names the file: the name can be shortened to fit a row.
+    size_t nameAt = 0, nameLength = 0;
     explicit operator bool() const { return ok; }
+    // The message in at most width characters: a name too long for that
+    // keeps its end behind "...", so the rest of the message stays whole.
+    std::string fitted(size_t width) const;
 };
 
 // Writes OptionDefaults bytes 0-12 and 14-529 (never the reserved byte 13).

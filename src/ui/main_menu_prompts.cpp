@@ -171,9 +171,8 @@ void saveDefaultsPrompt(Session& s) {
             // Refused (not a Tarvo program file) or not writable: the file is
             // left as it was and the menu goes on.
             clearMessageRow(s);
-            std::string message = saved.message + "--Press any key";
-            cutTo(message, 79);
-            writeMessage(s, set.errorColor, message);
+            constexpr std::string_view PressAnyKey = "--Press any key";
+            writeMessage(s, set.errorColor, saved.fitted(79 - PressAnyKey.size()) + std::string(PressAnyKey));
             waitForKey(s);
         }
     } else {

@@ -226,5 +226,19 @@ TEST_F(MainMenuPrompts, AFileThatIsNoTarvoProgramIsRefusedAndLeftAlone) {
     EXPECT_EQ(screen.rowText(25), "");
 }
 
+TEST_F(MainMenuPrompts, ARefusalNamingALongFileShortensTheNameToFitTheRow) {
+    const std::string name = "A-PROGRAM-FILE-WITH-A-LONG-NAME.BIN";  // fills the 35 columns of the field
+    makeFile(name, "just some text");
+    ASSERT_EQ(chmod(name.c_str(), 0444), 0);
+    keys.push("!");
+    std::string typed = typedProgramName(name);
+    typed.pop_back();  // a full field ends the entry by itself
+    keys.push(typed);
+    watchMessageRow(1);
+    EXPECT_EQ(runMenu("Q"), 'Q');
+    EXPECT_EQ(seenMessageRow, "..." + name.substr(17) + " is read-only; the settings cannot be saved--Press any key");
+    EXPECT_EQ(seenMessageRow.size(), 79u);
+}
+
 }  // namespace
 }  // namespace tarvo::menu_test
