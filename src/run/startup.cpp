@@ -109,7 +109,9 @@ bool resolveInputFileName(Session& s, std::span<const std::string_view> paramete
     if (FileNamePart(name).find('.') == std::string_view::npos)
         candidate += "." + std::string(extension);
     if (FileExists(candidate)) {
-        input = candidate;
+        // Shown from here on (the module banner, headings) as the host names
+        // directories, whichever separator was typed.
+        input = hostSeparators(candidate);
         return true;
     }
     if (parameters.size() >= 2) {

@@ -105,7 +105,7 @@ int promptInputFile(Session& s, bool cancelAllowed) {
             s.run.InputFileName = rememberedName;
             break;
         }
-        s.run.InputFileName = pickInputFile(s, entry);
+        s.run.InputFileName = hostSeparators(pickInputFile(s, entry));
         cutTo(s.run.InputFileName, MaxTextLength);
         if (FileExists(s.run.InputFileName)) break;
     }
