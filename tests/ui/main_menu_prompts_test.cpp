@@ -61,7 +61,7 @@ TEST_F(MainMenuPrompts, TheDirectoryIsKeptInFrontOfThePickedName) {
     runMenu("Asub/x\rQ");
     EXPECT_EQ(s.run.InputFileName, "SUB/X.PRG");
     runMenu("Asub\\x\rQ");
-    EXPECT_EQ(s.run.InputFileName, "SUB\\X.PRG");
+    EXPECT_EQ(s.run.InputFileName, "SUB/X.PRG") << "shown as the host names directories";
 }
 
 TEST_F(MainMenuPrompts, ANameNotFoundIsAskedAgainShowingWhatWasTyped) {
