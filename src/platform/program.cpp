@@ -3,7 +3,9 @@
 // memory and survives the destruction of static objects at exit.
 #include "platform/program.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -64,6 +66,24 @@ std::string programFilePath() {
         return n <= 0 || size_t(n) >= sizeof link ? std::string() : std::string(link, size_t(n));
     }();
     return path;
+}
+
+void echoToStandardError(std::string_view message) {
+    if (isatty(STDOUT_FILENO)) return;
+    char line[512];
+    constexpr std::string_view Name = "tarvo: ";
+    const size_t length = std::min(message.size(), sizeof line - Name.size() - 1);
+    std::copy(Name.begin(), Name.end(), line);
+    std::copy_n(message.begin(), length, line + Name.size());
+    line[Name.size() + length] = '\n';
+    const char* next = line;
+    for (size_t left = Name.size() + length + 1; left > 0;) {
+        const ssize_t n = ::write(STDERR_FILENO, next, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        next += n;
+        left -= size_t(n);
+    }
 }
 
 void installEndHandler(EndHandler handler) {

@@ -26,6 +26,12 @@ std::string_view paramStr(int n);
 // empty if unknown; it stays the same for the whole session.
 std::string programFilePath();
 
+// A message the screen shows for the user (a file not found, the fault
+// report): when standard output is not a terminal, a batch job writing it to
+// a file or a pipe, the message also goes to standard error as one line
+// "tarvo: message", where scripts and logs look for it. Allocates nothing.
+void echoToStandardError(std::string_view message);
+
 // An end-of-program handler. Handlers run newest first; when one returns, the
 // handler installed before it runs (that is the hand-over). Each runs at most
 // once, also when a handler itself ends the program again.

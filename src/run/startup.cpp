@@ -9,6 +9,7 @@
 #include "engine/text_routines.h"
 #include "platform/console.h"
 #include "platform/host_files.h"
+#include "platform/program.h"
 #include "platform/signals.h"
 #include "run/analysis_run.h"
 #include "run/fatal_report.h"
@@ -37,7 +38,10 @@ void writeLine(Session& s, std::string_view text) {
     s.screen.lineEnd();
 }
 
-void writeNotFound(Session& s, std::string_view name) { writeLine(s, std::string(name) + " not found."); }
+void writeNotFound(Session& s, std::string_view name) {
+    writeLine(s, std::string(name) + " not found.");
+    echoToStandardError(std::string(name) + " not found");
+}
 
 // The file prompt of the start, in its form where Esc gives up: then the
 // screen is cleared and the result is false.

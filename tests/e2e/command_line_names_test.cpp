@@ -1,7 +1,13 @@
 // Names on the command line of a batch run: the input file as the module
-// banner shows it.
+// banner shows it, and a name that ends the run, which a batch job whose
+// output goes to a file also finds on standard error.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "e2e/menu_terminal.h"
 #include "e2e/run_tarvo.h"
 
 namespace tarvo::e2e {
@@ -17,6 +23,34 @@ TEST(CommandLineNames, TheBannerShowsTheInputFileWithSlashesWhateverWasTyped) {
         EXPECT_EQ(r.exitCode, 0) << typed;
         EXPECT_NE(r.out.find("■ Module " + std::string(shown) + "\n"), std::string::npos) << typed << "\n" << r.out;
     }
+}
+
+TEST(CommandLineNames, ErrorsThatEndABatchJobAreOnStandardErrorToo) {
+    FixtureRun dir;
+    dir.write("MAIN.PRG", "? 1\r\n");
+    const RunResult missing = dir.run({"NOFILE", "S"});
+    EXPECT_EQ(missing.exitCode, 11);
+    EXPECT_EQ(missing.out, "NOFILE.PRG not found.\n");
+    EXPECT_EQ(missing.err, "tarvo: NOFILE.PRG not found\n");
+
+    // An output file that cannot be created ends with the fault report.
+    const RunResult fault = dir.run({"MAIN", "O(NODIR/OUT.PRN)"});
+    EXPECT_EQ(fault.exitCode, 2);
+    EXPECT_NE(fault.out.find("Tarvo v3.0 error 2 at "), std::string::npos) << fault.out;
+    EXPECT_TRUE(std::regex_match(fault.err, std::regex("tarvo: error 2 at [0-9]+:[0-9]+ \\(No such file or directory\\)\n")))
+        << fault.err;
+}
+
+TEST(CommandLineNames, OnATerminalTheErrorIsShownThereOnly) {
+    if (!MenuTerminal::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    FixtureRun dir;
+    // The shell stays a moment after tarvo, so that its last screen can be read.
+    MenuTerminal terminal(dir.path(), {"-c", std::string(TARVO_BINARY) + " NOFILE S 2>err.txt; s=$?; sleep 2; exit $s"},
+                          "/bin/sh");
+    EXPECT_TRUE(terminal.waitForText("NOFILE.PRG not found."));
+    EXPECT_EQ(terminal.waitForExit(), 11);
+    std::ifstream err(dir.path() + "/err.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(err), {}), "");
 }
 
 }  // namespace
