@@ -69,7 +69,7 @@ void showModuleInFooter(Session& s) {
 // replaced in this run takes its place again.
 void deleteOutputFile(Session& s, std::string_view name) {
     if (name.empty() || name.find_first_of("*?") != std::string_view::npos) return;
-    if (isConsoleName(name) || printerPortOfName(name) != 0) return;
+    if (isDeviceName(name)) return;
     const std::vector<DirEntry> found = findFiles(name, AttrHidden | AttrSystem);
     if (found.size() != 1 || (found.front().attributes & AttrSystem) != 0) return;
     if (!restoreReplacedFile(s, name)) deleteFile(name);

@@ -69,7 +69,7 @@ bool noteSourceFile(Session& s, std::string_view name) {
 FreshOutput prepareFreshOutput(Session& s, std::string_view name) {
     RunFiles& files = s.output.files;
     FreshOutput prepared;
-    if (files.phase == RunFiles::Phase::NoRun || isConsoleName(name) || printerPortOfName(name) != 0)
+    if (files.phase == RunFiles::Phase::NoRun || isDeviceName(name))
         return prepared;
     const std::optional<FileIdentity> id = fileIdentity(name);
     if (!id) return prepared;

@@ -43,7 +43,7 @@ int TextInput::open(std::string_view name) {
         fd_ = STDIN_FILENO;
         return 0;
     }
-    if (printerPortOfName(name)) return EACCES;
+    if (isDeviceName(name)) return EACCES;
     std::optional<std::string> path = resolveExisting(name);
     if (!path) return ENOENT;
     int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);

@@ -87,8 +87,11 @@ int TextOutput::open(std::string_view name, Mode mode) {
         if (kind_ == Kind::DeadPrinter && !pendingError_) pendingError_ = errno;
         return 0;
     }
+    if (isSerialPortName(name)) return ENODEV;
     std::string path;
-    if (mode == Mode::Append) {
+    if (isNullDeviceName(name)) {
+        path = "/dev/null";
+    } else if (mode == Mode::Append) {
         std::optional<std::string> existing = resolveExisting(name);
         path = existing ? *existing : nameForNewFile(name);
     } else {

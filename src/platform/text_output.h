@@ -1,6 +1,7 @@
 // A buffered text output channel: a file opened fresh (created or truncated)
-// or for appending, the console "Con", or a printer port "Lpt1".."Lpt3" (any
-// case, also with a trailing ':'). The console hands its text straight to a
+// or for appending, or a device (platform/device_names.h): the console "Con",
+// a printer port "Lpt1".."Lpt3" or "Prn", or "Nul", which keeps nothing;
+// "Aux" cannot be opened (ENODEV). The console hands its text straight to a
 // sink that the output side sets (standard output when none is set). A
 // printer port writes to the target named by TARVO_LPTn (appended to, or
 // "|command" piped to `sh -c command`); a port that is unset or unusable still

@@ -23,6 +23,7 @@ namespace tarvo {
 namespace {
 
 constexpr int ExitNotFound = 11;
+constexpr int ExitRefusedOutput = 2;  // as for a malformed command line
 
 bool hasWildcard(std::string_view name) {
     return name.find_first_of("*?") != std::string_view::npos;
@@ -38,10 +39,13 @@ void writeLine(Session& s, std::string_view text) {
     s.screen.lineEnd();
 }
 
-void writeNotFound(Session& s, std::string_view name) {
-    writeLine(s, std::string(name) + " not found.");
-    echoToStandardError(std::string(name) + " not found");
+// A message that ends a command-line run before it starts.
+void writeEndingMessage(Session& s, const std::string& message) {
+    writeLine(s, message + ".");
+    echoToStandardError(message);
 }
+
+void writeNotFound(Session& s, std::string_view name) { writeEndingMessage(s, std::string(name) + " not found"); }
 
 // The file prompt of the start, in its form where Esc gives up: then the
 // screen is cleared and the result is false.
@@ -75,7 +79,11 @@ bool askOnFullScreen(Session& s) {
 // full screen; the exit code when the program ends here instead of running.
 std::optional<int> startCommandLine(Session& s, std::string_view optionWord) {
     const OptionDefaults defaults = options();
-    parseCommandOptions(s, optionWord);
+    if (const std::string refusal = parseCommandOptions(s, optionWord); !refusal.empty()) {
+        writeEndingMessage(s, refusal);
+        removeExitHandler();
+        return ExitRefusedOutput;
+    }
     setInterruptStopsRun(true);
     if (usableInputFile(s.run.InputFileName)) return std::nullopt;
     std::string why;

@@ -1,6 +1,7 @@
 // Names on the command line of a batch run: the input file as the module
-// banner shows it, and a name that ends the run, which a batch job whose
-// output goes to a file also finds on standard error.
+// banner shows it, output names that name no file, the DOS devices PRN, NUL
+// and AUX, and a name that ends the run, which a batch job whose output goes
+// to a file also finds on standard error.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,6 +24,50 @@ TEST(CommandLineNames, TheBannerShowsTheInputFileWithSlashesWhateverWasTyped) {
         EXPECT_EQ(r.exitCode, 0) << typed;
         EXPECT_NE(r.out.find("■ Module " + std::string(shown) + "\n"), std::string::npos) << typed << "\n" << r.out;
     }
+}
+
+TEST(CommandLineNames, OutputNamesThatNameNoFileAreRefusedBeforeTheRun) {
+    FixtureRun dir;
+    dir.write("MAIN.PRG", "? 1\r\n");
+    const std::string tooLong(300, 'A');
+    const struct {
+        std::string word, message;
+    } cases[] = {
+        {"O()", "The output file name is empty"},
+        {"O(   )", "The output file name is empty"},
+        {"XMO(", "The output file name is empty"},
+        {"F(" + tooLong + ".FLO)", "The output file name is longer than 255 characters"},
+        {"O(aux)", "AUX is the serial port: it cannot take the output"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = dir.run({"MAIN", c.word});
+        EXPECT_EQ(r.exitCode, 2) << c.word;
+        EXPECT_EQ(r.out, c.message + ".\n") << c.word;
+        EXPECT_EQ(r.err, "tarvo: " + c.message + "\n") << c.word;
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"MAIN.PRG"}) << c.word;
+    }
+    // Where the output is the screen or the printer, the name is not used.
+    EXPECT_EQ(dir.run({"MAIN", "()S"}).exitCode, 0);
+}
+
+TEST(CommandLineNames, PrnIsTheFirstPrinterAndNulTakesEverything) {
+    FixtureRun dir;
+    dir.write("MAIN.PRG", "? 1\r\n");
+    dir.write("nul", "a file that NUL must not touch");
+    RunSettings printer;
+    printer.env = {{"TARVO_LPT1", dir.path() + "/printed.txt"}};
+    const RunResult viaLpt1 = dir.run({"MAIN", "O(LPT1)"}, printer);
+    ASSERT_EQ(viaLpt1.exitCode, 0) << viaLpt1.out;
+    const std::string printed = dir.read("printed.txt");
+    EXPECT_NE(printed.find("? 1"), std::string::npos);
+    const RunResult viaPrn = dir.run({"MAIN", "O(prn)"}, printer);
+    EXPECT_EQ(viaPrn.exitCode, 0) << viaPrn.out;
+    EXPECT_EQ(dir.read("printed.txt"), printed + printed);
+
+    const RunResult nul = dir.run({"MAIN", "O(NUL)"});
+    EXPECT_EQ(nul.exitCode, 0) << nul.out;
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"MAIN.PRG", "nul", "printed.txt"}));
+    EXPECT_EQ(dir.read("nul"), "a file that NUL must not touch");
 }
 
 TEST(CommandLineNames, ErrorsThatEndABatchJobAreOnStandardErrorToo) {
