@@ -14,6 +14,7 @@
 #include "output/run_files.h"
 #include "platform/file_identity.h"
 #include "platform/printer.h"
+#include "platform/printer_job.h"
 #include "platform/program.h"
 #include "platform/signals.h"
 #include "run/session.h"
@@ -64,6 +65,7 @@ std::string channelTarget(std::string_view name) {
 bool openChannel(Session& s, TextOutput& channel, std::string_view target, bool fresh) {
     if (s.run.RunState == 'Q') return false;
     channel.setConsoleSink([&screen = s.screen](std::string_view text) { screen.write(text); });
+    channel.setPrinterJobs(&s.output.printerJobs);
     const FreshOutput prepared =
         fresh ? prepareFreshOutput(s, target) : FreshOutput{FreshOutput::Kind::Continue, {}, {}};
     if (prepared.kind == FreshOutput::Kind::Refused) return false;
@@ -77,11 +79,14 @@ bool openChannel(Session& s, TextOutput& channel, std::string_view target, bool 
 }
 
 // A failed write: the message, a key, and the run stops. The error number is
-// kept as the exit code of a command-line run.
-void channelFailed(Session& s, int error) {
+// kept as the exit code of a command-line run. A printer command that failed
+// says why on the row above.
+void channelFailed(Session& s, int error, bool printer) {
     Screen& screen = s.screen;
     s.output.writeError = error;
     writeAt(s, screen.whereX(), screen.whereY(), PlainText, "", true);
+    if (const std::string why = printer ? s.output.printerJobs.complaint(ScreenColumns - 1) : ""; !why.empty())
+        writeAt(s, 1, screen.whereY(), setup().errorColor, why, true);
     if (destination() == 'F' || destination() == 'O')
         writeAt(s, 1, screen.whereY(), setup().errorColor,
                 "DISK ERROR (MAY BE FULL)--Press any key", false);
@@ -96,8 +101,9 @@ void channelFailed(Session& s, int error) {
 // the channel is closed, so a failed close is a failed write. After a quit the
 // failure no longer matters: the run has stopped already.
 void closeChannel(Session& s, TextOutput& channel) {
+    const bool printer = channel.printerPort() != 0;
     const int error = channel.close();
-    if (error != 0 && s.run.RunState != 'Q') channelFailed(s, error);
+    if (error != 0 && s.run.RunState != 'Q') channelFailed(s, error, printer);
 }
 
 // Asks the user a one-key question on the current row in colour and clears
@@ -179,7 +185,7 @@ void writeChannel(Session& s, std::string_view text) {
     // A cross-reference that shares the listing's file has no channel of its own.
     TextOutput& channel = s.output.XrefActive && s.output.XrefChannel.isOpen() ? s.output.XrefChannel
                                                                               : s.output.ListingChannel;
-    if (const int error = channel.write(text); error != 0) channelFailed(s, error);
+    if (const int error = channel.write(text); error != 0) channelFailed(s, error, channel.printerPort() != 0);
 }
 
 void pageStopPrompt(Session& s) {
@@ -230,6 +236,16 @@ void finishPrinter(Session& s) {
     if (setup().formFeedEachModule && ready) writeChannel(s, "\f");
     if (ready) writeChannel(s, setup().printerResetSequence.view());
     closeListing(s);
+}
+
+void endPrinterJobs(Session& s) {
+    // After Ctrl-C a command is not waited for: it is stopped, as Ctrl-C
+    // stops the commands it finds printing. The run is stopped then, the
+    // printer has not failed.
+    if (interruptRequested()) stopPrinterCommands();
+    const int error = s.output.printerJobs.closeAll();
+    noteInterrupt(s);
+    if (error != 0 && s.run.RunState != 'Q') channelFailed(s, error, true);
 }
 
 bool printerReady(int printerNumber) {

@@ -30,6 +30,9 @@ void closeListing(Session& s);
 void openXref(Session& s, std::string_view name);
 void closeXref(Session& s);
 void finishPrinter(Session& s);
+// The end of a run's printing: every printer port's job is closed, and a
+// printer command that failed is a failed write (the printer is not ready).
+void endPrinterJobs(Session& s);
 bool printerReady(int printerNumber);
 
 }  // namespace tarvo

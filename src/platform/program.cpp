@@ -2,10 +2,10 @@
 // The chain is a fixed stack of plain function pointers so that it needs no
 // memory and survives the destruction of static objects at exit.
 #include "platform/program.h"
+#include "platform/write_all.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -76,14 +76,7 @@ void echoToStandardError(std::string_view message) {
     std::copy(Name.begin(), Name.end(), line);
     std::copy_n(message.begin(), length, line + Name.size());
     line[Name.size() + length] = '\n';
-    const char* next = line;
-    for (size_t left = Name.size() + length + 1; left > 0;) {
-        const ssize_t n = ::write(STDERR_FILENO, next, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        next += n;
-        left -= size_t(n);
-    }
+    writeAll(STDERR_FILENO, std::string_view(line, Name.size() + length + 1));
 }
 
 void installEndHandler(EndHandler handler) {

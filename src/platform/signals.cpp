@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdint>
 
+#include "platform/printer_job.h"
 #include "platform/program.h"
 #include "platform/terminal.h"
 
@@ -94,14 +95,18 @@ void onFatal(int signal, siginfo_t*, void* context) {
     raiseFault(number, segment, offset);
 }
 
+// A stopped program leaves no printer command printing (their process
+// groups are not the terminal's, so its Ctrl-C does not reach them).
 void onEnd(int signal) {
     const int code = signal == SIGHUP ? ExitHangup : ExitTerminated;
+    stopPrinterCommands();
     beginEnding(code);
     endProgram(code);
 }
 
 void onInterrupt(int) {
     if (!interruptStops) return;
+    stopPrinterCommands();
     if (interruptFlag) {
         beginEnding(ExitInterrupted);
         endProgram(ExitInterrupted);

@@ -3,8 +3,10 @@
 // located at the faulting instruction, so the fatal error report shows it and
 // the terminal is restored. SIGTERM and SIGHUP end the program in order.
 // SIGINT (the terminal's Ctrl-C) is ignored interactively; in command-line
-// mode it only raises a flag that the writer tests, so that the run stops as Q
-// at a prompt would, and a second SIGINT ends the program at once.
+// mode it raises a flag that the writer tests, so that the run stops as Q
+// at a prompt would, and a second SIGINT ends the program at once. SIGTERM,
+// SIGHUP and a SIGINT that stops a run also stop the printer commands that
+// are running (platform/printer_job.h).
 #pragma once
 
 namespace tarvo {

@@ -122,6 +122,7 @@ void analysisRun(Session& s) {
         releaseGlobalList(s);
     }
     if (s.run.RunState != 'Q' && printerStyle()) finishPrinter(s);
+    endPrinterJobs(s);
     if (s.run.RunState == 'Q' || destination() != 'S')
         s.run.RunState = ' ';
     else
