@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sys/stat.h>
 
 #include "e2e/menu_terminal.h"
@@ -80,11 +81,27 @@ TEST_F(MenuSession, MenuIsDrawnAndASwitchIsRedrawnInItsNewColour) {
     EXPECT_EQ(terminal.waitForExit(), 0);
 }
 
+// The same characters in the same colours and attributes everywhere.
+bool sameLook(const PaneCapture& a, const PaneCapture& b) {
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column)
+            if (a.cell(column, row).glyph != b.cell(column, row).glyph ||
+                !a.cell(column, row).sameColours(b.cell(column, row)))
+                return false;
+    return true;
+}
+
 TEST_F(MenuSession, NoColorGivesTheLookOfATerminalWithoutColours) {
-    // The same menu under NO_COLOR and on a vt100, which has no colours.
+    // The same menu under NO_COLOR and on a vt100, which has no colours,
+    // each taken once it has been drawn completely (two captures alike).
     auto menuLook = [&](const std::string& variable) {
         MenuTerminal terminal(dir.path(), {variable, TARVO_BINARY, "MAIN.PRG"}, "/usr/bin/env");
-        EXPECT_TRUE(terminal.waitFor(menuShown)) << variable << "\n" << screenText(terminal);
+        std::optional<PaneCapture> before;
+        EXPECT_TRUE(terminal.waitFor([&](const PaneCapture& p) {
+            const bool settled = menuShown(p) && before && sameLook(*before, p);
+            before = p;
+            return settled;
+        })) << variable << "\n" << screenText(terminal);
         const PaneCapture pane = terminal.lastCapture();
         terminal.type("q");
         EXPECT_EQ(terminal.waitForExit(), 0) << variable;
@@ -216,7 +233,11 @@ TEST_F(MenuSession, ASecondSaveOffersTheProgramFileAgain) {
     for (std::string& preset : offered) {
         terminal.type(&preset == offered ? "x" : "d");  // a change, so that each save writes
         terminal.type("!");
-        ASSERT_TRUE(terminal.waitForText("Name of file to modify (include path):")) << screenText(terminal);
+        // Once the field is drawn too: the program file's name has "tarvo" in it.
+        ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) {
+            return p.rowText(25).starts_with("Name of file to modify (include path): ") &&
+                   p.rowText(25).find("tarvo") != std::string::npos;
+        })) << screenText(terminal);
         preset = terminal.lastCapture().rowText(25);
         terminal.press("Enter");
         ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) { return p.rowText(25).empty(); }))
