@@ -203,6 +203,11 @@ int configurationDialogue(Session& s) {
     if (saved) return 0;
     // Nothing was written; say why, and let the exit code say it failed.
     writeLine(s, saved.message);
+    if (!saved.copyCommand.empty()) {
+        writeLine(s, "To keep your own settings, configure a copy of the program:");
+        writeLine(s, "  " + saved.copyCommand);
+        writeLine(s, "  " + saved.copyToRun + " C");
+    }
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // behind its 16-byte tag. Only the settings code and the patcher use this.
 #pragma once
 
+#include "config/extras.h"
 #include "config/settings.h"
 
 namespace tarvo {
@@ -17,9 +18,14 @@ struct TaggedSetup {
     char tag[SettingsTagLength];
     Setup record;
 };
+struct TaggedExtras {
+    char tag[SettingsTagLength];
+    Extras record;
+};
 #pragma pack(pop)
 
 extern TaggedOptionDefaults taggedOptionDefaults;
 extern TaggedSetup taggedSetup;
+extern TaggedExtras taggedExtras;
 
 }  // namespace tarvo

@@ -33,10 +33,31 @@ struct ByteRange {
 
 // A refusal whose message names a file: before, the name, after.
 SaveResult failure(int error, std::string_view before, std::string_view name, std::string_view after) {
-    SaveResult result{false, error, std::string(before) + std::string(name) + std::string(after)};
+    SaveResult result{false, error, std::string(before) + std::string(name) + std::string(after), {}, {}};
     result.nameAt = before.size();
     result.nameLength = name.size();
     return result;
+}
+
+// ~/bin: Debian's default login profile puts it on the PATH, before the
+// system's directories, when it exists; `install -D` creates it.
+constexpr std::string_view UserBin = "~/bin";
+
+std::string realDirectory(const std::string& path) {
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? std::string(real) : std::string();
+}
+
+// The refusal of a program file (real path target, in directory dir) that the
+// user may not write, with the way to a copy that can save.
+SaveResult readOnlyFailure(std::string_view before, std::string_view name, const std::string& target,
+                           const std::string& dir) {
+    SaveResult refused = failure(EACCES, before, name, " is read-only; the settings were not saved");
+    const char* home = std::getenv("HOME");
+    if (home && *home && realDirectory(std::string(home) + "/bin") == dir) return refused;
+    refused.copyCommand = "install -Dt " + std::string(UserBin) + " " + target;
+    refused.copyToRun = std::string(UserBin) + "/" + std::string(FileNamePart(target));
+    return refused;
 }
 
 SaveResult ioFailure(int error, std::string_view what, const std::string& path) {
@@ -128,7 +149,7 @@ SaveResult replaceFile(const std::string& target, const struct stat& st, const s
         fsync(dirFd);
         ::close(dirFd);
     }
-    return {true, 0, {}};
+    return {true, 0, {}, {}, {}};
 }
 
 // A program file found and read, with the place of one record in it.
@@ -139,29 +160,24 @@ struct ProgramImage {
     size_t record = 0;  // offset of the record behind its tag
 };
 
-// Finds the file, makes sure it can be replaced, reads it and locates the
-// record's tag, which must occur exactly once with the whole record behind it.
-SaveResult readProgramImage(std::string_view programFile, std::string_view tag, size_t recordSize,
-                            ProgramImage& image) {
-    std::string name(programFile);
+// Finds the program file, through symbolic links to the file itself (so a
+// link stays a link).
+SaveResult findProgramFile(std::string_view programFile, ProgramImage& image) {
+    const std::string name(programFile);
     std::optional<std::string> path = resolveExisting(programFile);
     if (!path) return failure(ENOENT, "", name, " not found");
-    // Through symbolic links to the file itself, so the link stays a link.
     char real[PATH_MAX];
     if (!realpath(path->c_str(), real)) return ioFailure(errno, "Cannot open", name);
     image.target = real;
+    if (stat(image.target.c_str(), &image.st) != 0) return ioFailure(errno, "Cannot open", name);
+    if (!S_ISREG(image.st.st_mode)) return failure(0, "", name, " is not a Tarvo program file");
+    return {true, 0, {}, {}, {}};
+}
 
-    struct stat& st = image.st;
-    if (stat(image.target.c_str(), &st) != 0) return ioFailure(errno, "Cannot open", name);
-    if (!S_ISREG(st.st_mode)) return failure(0, "", name, " is not a Tarvo program file");
-    if (access(image.target.c_str(), W_OK) != 0 || withoutWriteBits(st))
-        return failure(EACCES, "", name, " is read-only; the settings cannot be saved");
-    size_t slash = image.target.rfind('/');
-    std::string dir = slash == 0 ? "/" : image.target.substr(0, slash);
-    struct stat dirStat;
-    if (stat(dir.c_str(), &dirStat) == 0 && withoutWriteBits(dirStat))
-        return failure(EACCES, "The directory of ", name, " is read-only; the settings cannot be saved");
-
+// Reads the file found and locates the record's tag, which must occur exactly
+// once with the whole record behind it.
+SaveResult readRecord(std::string_view programFile, std::string_view tag, size_t recordSize, ProgramImage& image) {
+    const std::string name(programFile);
     int error = 0;
     if (!readWhole(image.target, image.bytes, error)) return ioFailure(error, "Cannot read", name);
     std::vector<size_t> tags = findTag(image.bytes, tag);
@@ -170,13 +186,27 @@ SaveResult readProgramImage(std::string_view programFile, std::string_view tag, 
                        tags.size() > 1 ? " holds the settings more than once: not a Tarvo program file"
                                        : " is not a Tarvo program file");
     image.record = tags[0] + tag.size();
-    return {true, 0, {}};
+    return {true, 0, {}, {}, {}};
+}
+
+// Whether the file of the image can be replaced by a patched copy.
+SaveResult replaceable(std::string_view programFile, const ProgramImage& image) {
+    size_t slash = image.target.rfind('/');
+    std::string dir = slash == 0 ? "/" : image.target.substr(0, slash);
+    if (access(image.target.c_str(), W_OK) != 0 || withoutWriteBits(image.st))
+        return readOnlyFailure("", programFile, image.target, dir);
+    struct stat dirStat;
+    if (stat(dir.c_str(), &dirStat) == 0 && withoutWriteBits(dirStat))
+        return readOnlyFailure("The directory of ", programFile, image.target, dir);
+    return {true, 0, {}, {}, {}};
 }
 
 SaveResult patchProgramFile(std::string_view programFile, std::string_view tag, const void* record,
                             size_t recordSize, std::initializer_list<ByteRange> ranges) {
     ProgramImage image;
-    if (SaveResult found = readProgramImage(programFile, tag, recordSize, image); !found) return found;
+    if (SaveResult found = findProgramFile(programFile, image); !found) return found;
+    if (SaveResult writable = replaceable(programFile, image); !writable) return writable;
+    if (SaveResult read = readRecord(programFile, tag, recordSize, image); !read) return read;
     char* stored = image.bytes.data() + image.record;
     const char* memory = static_cast<const char*>(record);
     bool changed = false;
@@ -186,7 +216,7 @@ SaveResult patchProgramFile(std::string_view programFile, std::string_view tag, 
         std::memcpy(stored + range.from, memory + range.from, length);
         changed = true;
     }
-    if (!changed) return {true, 0, {}};
+    if (!changed) return {true, 0, {}, {}, {}};
     return replaceFile(image.target, image.st, image.bytes);
 }
 
@@ -201,12 +231,18 @@ SaveResult saveOptionDefaults(std::string_view programFile) {
 
 SaveResult checkSetupTarget(std::string_view programFile) {
     ProgramImage image;
-    return readProgramImage(programFile, {taggedSetup.tag, SettingsTagLength}, sizeof(Setup), image);
+    if (SaveResult found = findProgramFile(programFile, image); !found) return found;
+    return readRecord(programFile, {taggedSetup.tag, SettingsTagLength}, sizeof(Setup), image);
 }
 
 SaveResult saveSetup(std::string_view programFile) {
     return patchProgramFile(programFile, {taggedSetup.tag, SettingsTagLength}, &taggedSetup.record,
                             sizeof(Setup), {{0, sizeof(Setup)}});
+}
+
+SaveResult saveExtras(std::string_view programFile) {
+    return patchProgramFile(programFile, {taggedExtras.tag, SettingsTagLength}, &taggedExtras.record,
+                            sizeof(Extras), {{0, sizeof(Extras)}});
 }
 
 std::string SaveResult::fitted(size_t width) const {

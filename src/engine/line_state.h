@@ -53,6 +53,11 @@ struct LineState {
     int FirstWordLength = 0;
 
     int LineNumber = 0;          // logical lines of the module read so far; 0 before the first
+    // Where the current logical line starts in the file, as editors count:
+    // its first physical line (1-based) and the column of RawLine's first
+    // character there (1-based, tabs to the next multiple of 8).
+    int StartLine = 0;
+    int StartColumn = 1;
     bool OutputEnabled = true;   // the current line may be written to the listing
 };
 

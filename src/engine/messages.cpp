@@ -25,7 +25,8 @@ void writeMessage(Session& s, int blanksFrom, int blanksTo, std::string_view mes
 
 }  // namespace
 
-void AddMessage(Session& s, std::string_view text) {
+void AddMessage(Session& s, std::string_view text, int openEntry) {
+    if (s.observer) s.observer->messageAdded(s, text, openEntry);
     MessageState& messages = s.messages;
     messages.MessagesPending = true;
     ++messages.ModuleErrorCount;

@@ -10,8 +10,9 @@ namespace tarvo {
 struct Session;
 
 // Stores one message for the current line and counts it. With line numbers
-// off, the message begins with "Line n: ".
-void AddMessage(Session& s, std::string_view text);
+// off, the message begins with "Line n: ". openEntry: the BlockStack index of
+// the structure an end-of-module message reports as left open, else 0.
+void AddMessage(Session& s, std::string_view text, int openEntry = 0);
 
 // Writes stored message number index (1..3), prefixed for printed output and
 // generated program files. endOfModule: a message of the open-structure report.

@@ -131,6 +131,7 @@ void finishModule(Session& s) {
             writeLocalXref(s, s.modules.ModuleName);
         }
     }
+    if (s.observer) s.observer->moduleEnded(s);
     closeXref(s);
     closeListing(s);
     if (s.run.RunState == 'Q') deletePartialOutputs(s);
@@ -148,6 +149,7 @@ void passFoundModule(Session& s, bool& firstOutput) {
         return;
     }
     s.line.Source.openOrFault(s.modules.currentEntry());
+    if (s.observer) s.observer->moduleStarted(s);
     if (printerStyle()) {
         newPage(s, false);
         if (options().modules) recordContents(s, s.modules.ModuleName, ContentsKind::Section);
@@ -164,6 +166,7 @@ void reportMissingModule(Session& s) {
     writeScreenLine(s, setup().errorColor,
                     std::string(1, ModuleMark) + " Module " +
                         std::string(s.modules.currentEntry()) + " not found--possibly a procedure");
+    if (s.observer) s.observer->moduleMissing(s);
 }
 
 // The listing line ends here unless only errors are listed, or only control
@@ -223,6 +226,7 @@ void LineLoop(Session& s) {
         SetFirstWord(s);
         flow.NoDiagramGap = false;
         Classify(s);
+        if (s.observer) s.observer->lineClassified(s);
         if (o.suppressComments && flow.LineFlags == LineKind::Comment) continue;
         if (!line.OutputEnabled) continue;
         if (o.wordFixup && !isAnyOf(flow.LineFlags, {LineKind::Comment, LineKind::InText}))
@@ -233,6 +237,7 @@ void LineLoop(Session& s) {
         renderLine(s);
         if (flow.LineFlags != LineKind::InText) StructureChecks(s);
         UpdateAfterSwitches(s);
+        if (s.observer) s.observer->lineListed(s);
         endListingLine(s);
     }
     if (s.run.RunState != 'Q') OpenStructureReport(s);

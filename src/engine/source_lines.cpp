@@ -30,6 +30,8 @@ void ReadLogicalLine(Session& s, bool keepBlanks) {
     TextInput& source = s.line.Source;
     std::string& line = s.line.RawLine;
     line.clear();
+    s.line.StartLine = source.linesRead() + 1;
+    s.line.StartColumn = 1;
     bool continued = true;
     while (continued) {
         std::string_view piece;
@@ -37,7 +39,12 @@ void ReadLogicalLine(Session& s, bool keepBlanks) {
             if (source.error() != 0) raiseFaultAt(source.error());
             return;
         }
-        if (!keepBlanks) piece = Trim(piece);
+        if (!keepBlanks) {
+            const std::string_view trimmed = Trim(piece);
+            if (line.empty() && !trimmed.empty())
+                s.line.StartColumn = AdvanceColumn(piece.substr(0, std::size_t(trimmed.data() - piece.data())), 1);
+            piece = trimmed;
+        }
         continued = !piece.empty() && piece.back() == ';';
         if (continued) {
             appendBounded(line, piece.substr(0, piece.size() - 1));

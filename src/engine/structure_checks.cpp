@@ -141,7 +141,7 @@ void OpenStructureReport(Session& s) {
         options().commentCondition = 0;
         std::string message(openStructureMessage(entry.Kind));
         message.append(Trim(IntToText(entry.OpenLine, 4)));
-        AddMessage(s, message);
+        AddMessage(s, message, i);
         PrintMessage(s, true, 1);
     }
 }

@@ -69,4 +69,9 @@ std::string IntToText(int value, int width) {
 
 bool FileExists(std::string_view name) { return fileExists(name); }
 
+int AdvanceColumn(std::string_view text, int column) {
+    for (char c : text) column = c == '\t' ? (column - 1) / 8 * 8 + 9 : column + 1;
+    return column;
+}
+
 }  // namespace tarvo

@@ -45,6 +45,10 @@ std::string IntToText(int value, int width);
 // the name holds no wildcard.
 bool FileExists(std::string_view name);
 
+// The column (1-based) reached from column by the characters of text, a tab
+// going on to the next multiple of 8, as editors and compilers count.
+int AdvanceColumn(std::string_view text, int column);
+
 // Cuts text to at most limit characters.
 inline void cutTo(std::string& text, std::size_t limit) {
     if (text.size() > limit) text.resize(limit);

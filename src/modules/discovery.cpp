@@ -80,7 +80,7 @@ void resetModuleTables(Session& s) {
     m.ContentsDropped = false;
 }
 
-void addModule(Session& s, std::string_view given) {
+void addModule(Session& s, std::string_view given, int listLine) {
     ModuleState& m = s.modules;
     if (!options().modules && m.ModuleCount != 0) return;
     std::string name = UpperCase(given);
@@ -91,12 +91,16 @@ void addModule(Session& s, std::string_view given) {
     if (m.ModuleCount != 0 && setup().stripPath) name = std::string(FileNamePart(name));
     s.flow.LineFlags = LineKind::DoModule;
     std::string_view file = FileNamePart(name);
-    for (int n = 1; n <= m.ModuleCount; ++n)
-        if (sameFileName(m.entry(n), file)) return;
-    if (m.ModuleCount >= MaxModules) return;
-    // The main program was found under its full name; cut, it could not be read.
-    if (m.ModuleCount != 0) cutTo(name, ModuleNameLength);
-    m.ModuleTable[std::size_t(m.ModuleCount++)] = std::move(name);
+    int found = 0;
+    for (int n = 1; n <= m.ModuleCount && found == 0; ++n)
+        if (sameFileName(m.entry(n), file)) found = n;
+    if (found == 0 && m.ModuleCount < MaxModules) {
+        // The main program was found under its full name; cut, it could not be read.
+        if (m.ModuleCount != 0) cutTo(name, ModuleNameLength);
+        m.ModuleTable[std::size_t(m.ModuleCount++)] = std::move(name);
+        found = m.ModuleCount;
+    }
+    if (s.observer && (m.ModuleIndex > 0 || listLine > 0)) s.observer->moduleNamed(s, found, listLine);
 }
 
 void loadModuleList(Session& s) {
@@ -106,6 +110,7 @@ void loadModuleList(Session& s) {
     input.openOrFault(ListFile);
     std::string_view line;
     while (input.readLine(line)) {
+        const int listLine = input.linesRead();
         std::string name(line.substr(0, ModuleNameLength));
         if (name.empty()) continue;
         if (!hasExtension(name)) {
@@ -113,7 +118,7 @@ void loadModuleList(Session& s) {
             cutTo(name, ModuleNameLength);
         }
         if (setup().stripPath) name = std::string(FileNamePart(name));
-        addModule(s, name);
+        addModule(s, name, listLine);
     }
     if (input.error() != 0) raiseFaultAt(input.error());
     input.close();

@@ -16,7 +16,8 @@ void resetModuleTables(Session& s);
 // Completes a module name (upper case, extension, path stripped for called
 // modules) and appends it unless a module of that file name is there already.
 // With the M option off only the main program (the first entry) is added.
-void addModule(Session& s, std::string_view name);
+// listLine: the line of the module list that names it, else 0.
+void addModule(Session& s, std::string_view name, int listLine = 0);
 // Adds the modules named in the file MODULES. of the current directory.
 void loadModuleList(Session& s);
 

@@ -5,6 +5,7 @@
 // failed write.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "output/run_files.h"
@@ -12,13 +13,21 @@
 
 namespace tarvo {
 
+// A margin is at most a prefix, a corner and an arrow's shaft.
+constexpr std::size_t MarginRoom = 2 * 256 + 2;
+
 struct OutputState {
+    OutputState() { Margin.reserve(MarginRoom); }
+
     // A run prints one job per port, however often its channels open and
     // close on the port; declared first, so the channels close into it.
     PrinterJobs printerJobs;
     TextOutput ListingChannel;
     TextOutput XrefChannel;
     bool XrefActive = false;  // channel writes go to XrefChannel
+    // The diagram part of the line being rendered (prefix, corner, arrows and
+    // shafts) as it is drawn; empty when the line has none.
+    std::string Margin;
     int PageNumber = 0;       // printed pages begun in this run
 
     // The file names the channels were last opened on, so that a quit module's

@@ -25,18 +25,13 @@ bool isOpener(LineKind kind) {
                           LineKind::PrintJob});
 }
 
-// Writes the character c n times (nothing when n is below 1).
-void writeRepeated(Session& s, char c, int n, uint8_t colour) {
-    char run[64];
-    std::fill(std::begin(run), std::end(run), c);
-    while (n > 0) {
-        const int piece = std::min<int>(n, int(sizeof run));
-        writeOut(s, std::string_view(run, std::size_t(piece)), colour, false);
-        n -= piece;
-    }
+// The margin is drawn into OutputState::Margin first, whose capacity covers
+// the longest one, so drawing allocates nothing.
+void drawText(Session& s, std::string_view text) { s.output.Margin.append(text); }
+void drawRepeated(Session& s, char c, int n) {
+    if (n > 0) s.output.Margin.append(std::size_t(n), c);
 }
-
-void writeChar(Session& s, char c, uint8_t colour) { writeOut(s, std::string_view(&c, 1), colour, false); }
+void drawChar(Session& s, char c) { s.output.Margin.push_back(c); }
 
 // The first count characters of the source text, so that a cut listing line
 // is ListingWidth - 1 characters wide.
@@ -114,15 +109,14 @@ void drawPrefix(Session& s) {
     const LineKind kind = flow.LineFlags;
     const char corner = graphicMode() ? cornerFor(kind) : ' ';
     if (options().errorsOnly) return;
-    const uint8_t colour = setup().diagramColor;
     const std::string* prefix = &flow.DiagramPrefix;
     if (isOpener(kind))
         prefix = &flow.LinePrefix;
     else if (flow.BlockKind == LineKind::CaseClause || kind == LineKind::Else)
         prefix = &flow.ClausePrefix;
-    writeOut(s, *prefix, colour, false);
+    drawText(s, *prefix);
     if (flow.BlockKind == LineKind::CaseClause) flow.BlockKind = LineKind::None;
-    if (!flow.NoDiagramGap && LineShown(s) && options().diagramming) writeChar(s, corner, colour);
+    if (!flow.NoDiagramGap && LineShown(s) && options().diagramming) drawChar(s, corner);
 }
 
 void drawLoopArrow(Session& s, bool isLoop) {
@@ -142,26 +136,25 @@ void drawLoopArrow(Session& s, bool isLoop) {
     }
     // The arrow stands in the loop's own column; its shaft runs through the
     // inner levels and the corner column up to the statement text.
-    const uint8_t colour = setup().diagramColor;
     const std::string_view prefix = flow.DiagramPrefix;
     const std::size_t column = std::min(found, prefix.size());
-    writeOut(s, prefix.substr(0, column), colour, false);
+    drawText(s, prefix.substr(0, column));
     const auto& chars = s.run.DiagramChars;
-    writeChar(s, isLoop ? chars[UpArrow] : chars[DownArrow], colour);
-    writeRepeated(s, chars[DoubleLine], int(prefix.size()) - int(column), colour);
+    drawChar(s, isLoop ? chars[UpArrow] : chars[DownArrow]);
+    drawRepeated(s, chars[DoubleLine], int(prefix.size()) - int(column));
 }
 
 void drawReturnLine(Session& s) {
     if (options().errorsOnly) return;
-    const uint8_t colour = setup().diagramColor;
     const auto& chars = s.run.DiagramChars;
-    if (!s.flow.NoDiagramGap) writeChar(s, chars[LeftArrow], colour);
-    writeRepeated(s, chars[SingleLine], int(s.flow.DiagramPrefix.size()), colour);
+    if (!s.flow.NoDiagramGap) drawChar(s, chars[LeftArrow]);
+    drawRepeated(s, chars[SingleLine], int(s.flow.DiagramPrefix.size()));
 }
 
 void renderLine(Session& s) {
     FlowState& flow = s.flow;
     const OptionDefaults& opts = options();
+    s.output.Margin.clear();
     // At the outermost level text diagrams have no corner column.
     if (flow.DiagramPrefix.empty() && !graphicMode()) flow.NoDiagramGap = true;
     if (opts.lineNumbers && LineShown(s)) writeLineNumber(s);
@@ -185,6 +178,7 @@ void renderLine(Session& s) {
         break;
     default: drawPrefix(s); break;
     }
+    if (!s.output.Margin.empty()) writeOut(s, s.output.Margin, setup().diagramColor, false);
     if (opts.errorsOnly) return;
     renderStatementText(s);
 }

@@ -21,7 +21,9 @@ void renderLine(Session& s);
 // The graphic corner character of a line of this kind (a blank for the rest).
 char cornerFor(LineKind kind);
 
-// The margin of the current line and, unless it has none, its corner column.
+// The diagram pieces append to OutputState::Margin, which renderLine writes
+// in one piece. The margin of the current line and, unless it has none, its
+// corner column.
 void drawPrefix(Session& s);
 // A LOOP (isLoop) or EXIT line: an arrow in the column of the loop it leaves
 // and a shaft up to the text; sets BlockError when no such loop is open.

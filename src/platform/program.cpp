@@ -23,6 +23,7 @@ size_t chainLength = 0;
 bool exitHookInstalled = false;
 
 bool ending = false;
+bool echoOn = false;
 int exitCode = 0;
 FaultRecord fault;
 
@@ -68,8 +69,10 @@ std::string programFilePath() {
     return path;
 }
 
+void echoMessagesToStandardError(bool on) { echoOn = on; }
+
 void echoToStandardError(std::string_view message) {
-    if (isatty(STDOUT_FILENO)) return;
+    if (!echoOn) return;
     char line[512];
     constexpr std::string_view Name = "tarvo: ";
     const size_t length = std::min(message.size(), sizeof line - Name.size() - 1);

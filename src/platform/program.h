@@ -27,9 +27,10 @@ std::string_view paramStr(int n);
 std::string programFilePath();
 
 // A message the screen shows for the user (a file not found, the fault
-// report): when standard output is not a terminal, a batch job writing it to
-// a file or a pipe, the message also goes to standard error as one line
-// "tarvo: message", where scripts and logs look for it. Allocates nothing.
+// report) also goes to standard error as one line "tarvo: message", where
+// scripts and logs look for it, once the echo is on: main turns it on for a
+// batch job whose line stream goes to a file or a pipe. Allocates nothing.
+void echoMessagesToStandardError(bool on);
 void echoToStandardError(std::string_view message);
 
 // An end-of-program handler. Handlers run newest first; when one returns, the

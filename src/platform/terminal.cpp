@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <curses.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -60,6 +61,39 @@ int envNumber(const char* name) {
     return value ? std::atoi(value) : 0;
 }
 
+constexpr int NeededWidth = 80, NeededHeight = 25;
+
+bool tooSmall(int width, int height) {
+    // An unknown size (0) is trusted: the terminal library will find out.
+    return (width > 0 && width < NeededWidth) || (height > 0 && height < NeededHeight);
+}
+
+bool measuredSize(int& width, int& height) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
+    width = size.ws_col;
+    height = size.ws_row;
+    return true;
+}
+
+// The terminal window of 80x24 that most terminal programs open is one row
+// short. They mostly take xterm's window-operations request to resize the
+// text area (CSI 8 ; rows ; columns t) and tell the kernel the new size; the
+// others ignore it. The terminal is asked for what is missing and given a
+// moment to resize.
+constexpr int ResizeWaitMs = 500, ResizePollMs = 10;
+
+void askForSize(int& width, int& height) {
+    const std::string request = "\x1b[8;" + std::to_string(std::max(height, NeededHeight)) + ";" +
+                                std::to_string(std::max(width, NeededWidth)) + "t";
+    if (::write(STDOUT_FILENO, request.data(), request.size()) != ssize_t(request.size())) return;
+    for (int waited = 0; waited < ResizeWaitMs && tooSmall(width, height); waited += ResizePollMs) {
+        const timespec pause{0, ResizePollMs * 1000000L};
+        nanosleep(&pause, nullptr);
+        measuredSize(width, height);
+    }
+}
+
 }  // namespace
 
 bool terminalLargeEnough(std::string& why) {
@@ -82,18 +116,21 @@ bool terminalLargeEnough(std::string& why) {
         why = termName + " cannot place the cursor, which the screen needs.";
         return false;
     }
-    // An unknown size (0) is trusted: the terminal library will find out.
-    winsize size{};
     int width = 0, height = 0;
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
-        width = size.ws_col;
-        height = size.ws_row;
+    const bool measured = measuredSize(width, height);
+    if (!measured) {
+        width = envNumber("COLUMNS");
+        height = envNumber("LINES");
     }
-    if (width == 0) width = envNumber("COLUMNS");
-    if (height == 0) height = envNumber("LINES");
-    if ((width > 0 && width < 80) || (height > 0 && height < 25)) {
-        why = "The screen needs a terminal of at least 80 columns and 25 rows; this one has " +
-              std::to_string(width) + " columns and " + std::to_string(height) + " rows.";
+    const bool asked = measured && tooSmall(width, height);
+    if (asked) askForSize(width, height);
+    if (tooSmall(width, height)) {
+        // Lines short enough for an 80-column terminal behind "tarvo: ".
+        why = "The terminal is too small for the screen.\nIt needs at least 80 columns and 25 rows; this one has " +
+              std::to_string(width) + " columns and " + std::to_string(height) + " rows\n" +
+              (asked ? "and did not take that size when asked. " : "") +
+              "Make the window at least 80x25 (drag its\ncorner, or set the size in the terminal's "
+              "preferences) and start tarvo again.";
         return false;
     }
     return true;

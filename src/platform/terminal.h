@@ -15,8 +15,10 @@ namespace tarvo {
 
 // Before anything is drawn: can the full-screen display work? Standard output
 // must be a terminal of a known type that can place the cursor, with at least
-// 80 columns and 25 rows.
-// When not, `why` says so in a sentence for the user.
+// 80 columns and 25 rows. A smaller one is first asked to resize its window
+// (which many terminals do) and given a moment to.
+// When not, `why` says so for the user, with the size needed and how to get it,
+// in lines (separated by "\n") that fit an 80-column terminal.
 bool terminalLargeEnough(std::string& why);
 
 // Remembers the mode of the terminal on `fd` (once per terminal: later calls,

@@ -70,6 +70,7 @@ void TextInput::close() {
     ownsFd_ = false;
     eof_ = false;
     error_ = 0;
+    linesRead_ = 0;
     pos_ = end_ = 0;
 }
 
@@ -121,6 +122,7 @@ void TextInput::takeLineEnd(size_t stop) {
 
 bool TextInput::readLine(std::string_view& line) {
     if (atEnd()) return false;
+    ++linesRead_;
     const char* data = buffer_.get();
     size_t stop = pos_;
     while (!LineStops[uint8_t(data[stop])]) ++stop;  // the sentinel at end_ stops it

@@ -41,6 +41,8 @@ public:
     bool atEnd();
     // 0, or the errno of the last failed read.
     int error() const;
+    // Lines given out by readLine since the source was opened.
+    int linesRead() const { return linesRead_; }
 
     void close();
 
@@ -53,6 +55,7 @@ private:
     bool ownsFd_ = false;
     bool eof_ = false;  // end of data or Ctrl-Z seen
     int error_ = 0;
+    int linesRead_ = 0;
     std::unique_ptr<char[]> buffer_;
     size_t pos_ = 0;
     size_t end_ = 0;

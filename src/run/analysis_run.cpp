@@ -8,6 +8,7 @@
 #include "modules/discovery.h"
 #include "output/writer.h"
 #include "platform/signals.h"
+#include "report/extension_outputs.h"
 #include "run/session.h"
 #include "ui/main_menu.h"
 #include "ui/window.h"
@@ -94,6 +95,7 @@ void initialiseRun(Session& s) {
 void analysisRun(Session& s) {
     const OptionDefaults& o = options();
     s.screen.clearWindow();
+    startExtensionOutputs(s);
     initialiseRun(s);
     statusBanner(s);
     s.run.LineNumberWidth = o.lineNumbers ? 5 : 0;
@@ -108,8 +110,10 @@ void analysisRun(Session& s) {
     s.run.SingleOutput = destination() == 'S' || destination() == 'P' ||
                          !(outputName.starts_with('*') || outputName.ends_with('*'));
     ModulePass(s);
-    if (o.crossReference && o.modules && s.run.RunState != 'Q') {
-        writeGlobalXref(s);
+    const bool globalXref = o.crossReference && o.modules && s.run.RunState != 'Q';
+    if (globalXref) writeGlobalXref(s);
+    finishExtensionOutputs(s);  // reads the global list that the report has sorted
+    if (globalXref) {
         releaseGlobalList(s);
         // A failed write in the global cross-reference stops here too: no
         // contents file is begun after it.

@@ -9,10 +9,27 @@
 #include <cstdint>
 #include <string>
 
+#include "config/extras.h"
+
 namespace tarvo {
 
 // The five diagram characters, in this order.
 enum DiagramRole : int { UpArrow, DownArrow, DoubleLine, LeftArrow, SingleLine, DiagramRoles };
+
+// What this program does beyond the classic one: the Extras settings as the
+// long options leave them, and the outputs that only an option asks for.
+struct RunExtensions {
+    Extras settings = factoryExtras();
+    std::string diagnostics;   // "", "gnu" or "sarif"
+    bool failOnWarning = false;
+    std::string htmlDirectory;
+    std::string callGraphFile;
+    std::string projectFile;
+    // The findings of the last run, for the exit status of --diagnostics.
+    int errorsFound = 0;
+    int warningsFound = 0;
+    bool diagnosticsFailed = false;  // standard output could not be written
+};
 
 struct RunWide {
     char RunState = ' ';
@@ -28,6 +45,7 @@ struct RunWide {
     std::array<char, DiagramRoles> DiagramChars{};
     int printerNumber = 1;         // the Setup printer-port digit as a number
     uint8_t SavedTextAttr = 0x07;  // the screen attribute found at start-up
+    RunExtensions extensions;
 };
 
 }  // namespace tarvo

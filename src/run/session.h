@@ -5,9 +5,12 @@
 // tags (config/settings.h) so that a save can patch them into the program file.
 #pragma once
 
+#include <memory>
+
 #include "engine/flow_state.h"
 #include "engine/line_state.h"
 #include "engine/message_state.h"
+#include "engine/pass_observer.h"
 #include "modules/module_state.h"
 #include "output/output_state.h"
 #include "platform/keyboard.h"
@@ -34,6 +37,8 @@ struct Session {
     XrefState xref;          // xref/xref_state.h: name lists, user reserved words
     OutputState output;      // output/output_state.h: channels, page state
     UiState ui;              // ui/ui_state.h: window stack
+    // The outputs a long option asked for (report/), while a run writes them.
+    std::unique_ptr<PassObserver> observer;
 };
 
 }  // namespace tarvo

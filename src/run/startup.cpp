@@ -1,6 +1,7 @@
 // The program entry (see startup.h).
 #include "run/startup.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -90,7 +91,11 @@ std::optional<int> startCommandLine(Session& s, std::string_view optionWord) {
     if (!FullScreenInterlude::available(why)) {
         // A directory or pattern in a batch job: no one could answer the file
         // prompt. (On a terminal that cannot show it, the user learns why.)
-        if (!why.empty()) writeLine(s, why);
+        for (std::string_view rest = why; !rest.empty();) {
+            const size_t end = std::min(rest.find('\n'), rest.size());
+            writeLine(s, rest.substr(0, end));
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
         writeNotFound(s, s.run.InputFileName);
         removeExitHandler();
         return ExitNotFound;

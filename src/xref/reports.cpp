@@ -109,6 +109,7 @@ void writeLocalXref(Session& s, std::string_view title) {
     const OptionDefaults& o = options();
     const uint8_t text = setup().sourceLineColor;
     title = title.substr(0, TitleLength);
+    if (s.observer) s.observer->sectionXref(s);
     if (!s.run.SingleOutput) s.output.XrefActive = true;
     if (isPrintedOutput() && s.run.PageLineCount >= setup().printerPageLines - 5) newPage(s, true);
     if (isPrintedOutput() && o.modules) recordContents(s, s.modules.ModuleName, ContentsKind::CrossReference);

@@ -145,6 +145,46 @@ TEST(SettingsStore, RefusesReadOnlyFilesAndDirectoriesUntouched) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "ro"), {}), 1);
 }
 
+// A program that its user may not write (installed for the whole system)
+// names the copy in ~/bin that can save instead, unless it is that copy.
+TEST(SettingsStore, ReadOnlyProgramNamesACopyInTheUsersBin) {
+    SettingsGuard guard;
+    setup().screenLines = 43;  // something to write
+    TempDir dir;
+    const std::string home = dir / "home";
+    const char* savedHome = std::getenv("HOME");
+    const std::string homeBefore = savedHome ? savedHome : "";
+    setenv("HOME", home.c_str(), 1);
+    const std::string program = fakeProgram().bytes;
+
+    const struct {
+        const char* file;
+        const char* lockedDirectory;  // made read-only instead of the file, if any
+        bool copy;
+    } cases[] = {
+        {"usr/bin/tarvo", nullptr, true},
+        {"opt/tarvo/bin/tarvo", "opt/tarvo/bin", true},
+        {"home/bin/tarvo", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.write(c.file, program);
+        const std::string locked = c.lockedDirectory ? dir / c.lockedDirectory : path;
+        ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+        const SaveResult result = saveSetup(path);
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.message.find("read-only"), std::string::npos) << result.message;
+        const std::string real = std::filesystem::canonical(path).string();
+        EXPECT_EQ(result.copyCommand, c.copy ? "install -Dt ~/bin " + real : "");
+        EXPECT_EQ(result.copyToRun, c.copy ? "~/bin/tarvo" : "");
+        EXPECT_EQ(readFile(path), program);
+    }
+    if (savedHome)
+        setenv("HOME", homeBefore.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
 TEST(SettingsStore, ReplacesTheFileWithItsPermissionsThroughLinks) {
     SettingsGuard guard;
     setup().printerWidth = 132;

@@ -139,8 +139,11 @@ bool MenuTerminal::tmuxAvailable() { return std::system("tmux -V >/dev/null 2>&1
 MenuTerminal::MenuTerminal(const std::string& directory, const std::vector<std::string>& arguments,
                            const std::string& program)
     : directory_(directory) {
-    // The server's socket lives in the test's directory and goes with it.
-    socket_ = directory + "/.menu-tmux.sock";
+    // The server's socket lives in the test's directory and goes with it. Each
+    // terminal has a socket of its own: kill-server returns before the server
+    // is gone, and a new session on the same socket could land in the dying one.
+    static int started = 0;
+    socket_ = directory + "/.menu-tmux-" + std::to_string(++started) + ".sock";
     // The pane stays after tarvo ends, so that the last screen can be read.
     std::ofstream(directory + "/.menu-tmux.conf") << "set -g status off\n"
                                                      "set -g remain-on-exit on\n"

@@ -24,6 +24,15 @@ TEST(TextRoutines, TrimRemovesBlanksAndControlCharacters) {
     }
 }
 
+TEST(TextRoutines, ColumnsCountTabsToTheNextMultipleOfEight) {
+    struct Case { std::string text; int from, to; };
+    const Case cases[] = {
+        {"", 1, 1}, {"ab", 1, 3}, {"\t", 1, 9}, {"  \t", 1, 9}, {"\t\t", 1, 17},
+        {"1234567\t", 1, 9}, {"12345678\t", 1, 17}, {"\tx", 4, 10}, {"\x01 ", 1, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AdvanceColumn(c.text, c.from), c.to) << c.text;
+}
+
 TEST(TextRoutines, CaseChangesTouchAsciiLettersOnly) {
     EXPECT_EQ(UpperCase("abc_XYZ 09 \x84\xe1"), "ABC_XYZ 09 \x84\xe1");
     EXPECT_EQ(LowerCase("ABC_xyz 09 \x8e\x99"), "abc_xyz 09 \x8e\x99");

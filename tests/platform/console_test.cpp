@@ -5,12 +5,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -29,10 +31,30 @@ struct ChildResult {
     termios modeAfter{};
 };
 
+// What the terminal does with the request to resize its window (CSI 8 ;
+// rows ; columns t): nothing, or what xterm does.
+enum class ResizeRequests { Ignored, Honoured };
+
+// Takes the size that the first resize request in output asks for, as a
+// terminal window that grows does: the kernel learns it through the master.
+void honourResizeRequest(int master, const std::string& output, bool& done) {
+    const size_t start = output.find("\x1b[8;");
+    const size_t end = output.find('t', start);
+    if (done || start == std::string::npos || end == std::string::npos) return;
+    int rows = 0, columns = 0;
+    if (std::sscanf(output.c_str() + start, "\x1b[8;%d;%dt", &rows, &columns) != 2) return;
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master, TIOCSWINSZ, &size);
+    done = true;
+}
+
 // Runs `body` in a child whose standard input and output are a fresh
 // pseudo-terminal of the given size; the child's exit code is what body returns
 // (unless body leaves through exit() itself). Killed after ten seconds.
-ChildResult runOnTerminal(int width, int height, const std::function<int()>& body) {
+ChildResult runOnTerminal(int width, int height, const std::function<int()>& body,
+                          ResizeRequests resizes = ResizeRequests::Ignored) {
     ChildResult result;
     winsize size{};
     size.ws_col = static_cast<unsigned short>(width);
@@ -46,13 +68,14 @@ ChildResult runOnTerminal(int width, int height, const std::function<int()>& bod
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int status = 0;
-    bool exited = false;
+    bool exited = false, resized = false;
     while (!exited) {
         pollfd p{master, POLLIN, 0};
         if (::poll(&p, 1, 20) > 0) {
             char chunk[4096];
             const ssize_t n = ::read(master, chunk, sizeof chunk);
             if (n > 0) result.output.append(chunk, std::size_t(n));
+            if (resizes == ResizeRequests::Honoured) honourResizeRequest(master, result.output, resized);
         }
         if (waitpid(pid, &status, WNOHANG) == pid) {
             exited = true;
@@ -79,22 +102,56 @@ ChildResult runOnTerminal(int width, int height, const std::function<int()>& bod
 
 bool cooked(const termios& mode) { return (mode.c_lflag & ICANON) && (mode.c_lflag & ECHO); }
 
+// The size check in the child: its reason on the terminal, 0 when large enough.
+int checkSize() {
+    std::string why;
+    const bool ok = terminalLargeEnough(why);
+    std::fputs(why.c_str(), stdout);
+    std::fflush(stdout);
+    return ok ? 0 : 1;
+}
+
 TEST(TerminalSize, EightyByTwentyFiveIsEnoughAndLessIsRefusedWithAReason) {
-    const auto check = [] {
-        std::string why;
-        const bool ok = terminalLargeEnough(why);
-        std::fputs(why.c_str(), stdout);
-        std::fflush(stdout);
-        return ok ? 0 : 1;
-    };
-    EXPECT_EQ(runOnTerminal(80, 25, check).exitCode, 0);
-    EXPECT_EQ(runOnTerminal(132, 50, check).exitCode, 0);
-    const ChildResult narrow = runOnTerminal(79, 25, check);
+    EXPECT_EQ(runOnTerminal(80, 25, checkSize).exitCode, 0);
+    EXPECT_EQ(runOnTerminal(132, 50, checkSize).exitCode, 0);
+    const ChildResult narrow = runOnTerminal(79, 25, checkSize);
     EXPECT_EQ(narrow.exitCode, 1);
     EXPECT_NE(narrow.output.find("at least 80 columns and 25 rows; this one has 79 columns and 25 rows"),
               std::string::npos)
         << narrow.output;
-    EXPECT_EQ(runOnTerminal(80, 24, check).exitCode, 1);
+    EXPECT_EQ(runOnTerminal(80, 24, checkSize).exitCode, 1);
+}
+
+// The request asks for 80x25 at least, keeping a larger side as it is; a
+// terminal that takes it goes on, one that ignores it is refused with the
+// size needed and the way to get it. A large enough one is never asked.
+TEST(TerminalSize, SmallTerminalIsAskedToResizeFirst) {
+    const struct {
+        int width, height;
+        ResizeRequests resizes;
+        const char* request;  // nullptr: none is sent
+        int exitCode;
+    } cases[] = {
+        {80, 24, ResizeRequests::Honoured, "\x1b[8;25;80t", 0},
+        {100, 20, ResizeRequests::Honoured, "\x1b[8;25;100t", 0},
+        {80, 24, ResizeRequests::Ignored, "\x1b[8;25;80t", 1},
+        {80, 25, ResizeRequests::Honoured, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const ChildResult r = runOnTerminal(c.width, c.height, checkSize, c.resizes);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        EXPECT_EQ(r.output.find("\x1b[8;") != std::string::npos, c.request != nullptr) << r.output;
+        if (c.request) {
+            EXPECT_EQ(r.output.substr(0, std::string(c.request).size()), c.request) << r.output;
+        }
+        if (c.exitCode == 1) {
+            EXPECT_NE(r.output.find("this one has 80 columns and 24 rows\r\nand did not take that size when "
+                                    "asked. Make the window at least 80x25"),
+                      std::string::npos)
+                << r.output;
+        }
+    }
 }
 
 TEST(TerminalSize, OutputThatIsNoTerminalIsRefused) {

@@ -236,8 +236,8 @@ TEST_F(MainMenuPrompts, ARefusalNamingALongFileShortensTheNameToFitTheRow) {
     keys.push(typed);
     watchMessageRow(1);
     EXPECT_EQ(runMenu("Q"), 'Q');
-    EXPECT_EQ(seenMessageRow, "..." + name.substr(17) + " is read-only; the settings cannot be saved--Press any key");
-    EXPECT_EQ(seenMessageRow.size(), 79u);
+    const std::string reason = " is read-only; the settings were not saved--Press any key";
+    EXPECT_EQ(seenMessageRow, "..." + name.substr(name.size() - (79 - 3 - reason.size())) + reason);
 }
 
 }  // namespace

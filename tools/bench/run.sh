@@ -49,7 +49,7 @@ row() {  # label, lines processed, command [, untimed command before each run]
 # The runs that write files start without the files of the run before: the
 # kernel may still be writing those to the disk, and replacing them would
 # wait for the disk rather than for tarvo.
-fresh="rm -f ./*.FLO ./*.XRF ./*.GBL ./*.TOC ./*.PRN small/*.FLO small/*.XRF small/*.GBL && sync"
+fresh="rm -rf ./*.FLO ./*.XRF ./*.GBL ./*.TOC ./*.PRN small/*.FLO small/*.XRF small/*.GBL site && sync"
 
 read -r cat_secs cat_kib cat_cpu < <("$tools/measure" "$runs" "cat ./*.PRG > /dev/null")
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
@@ -63,6 +63,7 @@ row "(a) tarvo MAIN.PRG XM > /dev/null" "$lines" "'$tarvo' MAIN.PRG XM > /dev/nu
 row "(b) tarvo MAIN.PRG XMF" "$lines" "'$tarvo' MAIN.PRG XMF > /dev/null" "$fresh"
 row "(b) the same with 50 modules (memory growth)" "$(cat small/*.PRG | wc -l)" \
   "cd small && '$tarvo' MAIN.PRG XMF > /dev/null" "$fresh"
+row "(b) the same and the HTML site (--html=site)" "$lines" "'$tarvo' --html=site MAIN.PRG XMF > /dev/null" "$fresh"
 row "(c) tarvo MAIN.PRG XMO" "$lines" "'$tarvo' MAIN.PRG XMO > /dev/null" "$fresh"
 row "(d) tarvo MAIN.PRG S (main module only)" "$main_lines" "'$tarvo' MAIN.PRG S > /dev/null"
 # MAIN.PRG alone is a few hundred lines, so the engine's floor is also taken

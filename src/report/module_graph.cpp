@@ -1,0 +1,93 @@
+// Graph pictures through Graphviz (see module_graph.h). The graph is handed
+// over as DOT text. dot draws the clearest pictures but its time grows
+// steeply with the edges (minutes for a few hundred modules calling each
+// other), so a larger graph is laid out by sfdp, the force-directed engine
+// for large graphs, in about a second.
+#include "report/module_graph.h"
+
+#include <graphviz/cgraph.h>
+#include <graphviz/gvc.h>
+
+#include <memory>
+
+#include "report/source_text.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr std::size_t DotEdgeLimit = 150;
+
+void appendDotString(std::string& out, std::string_view bytes) {
+    std::string text;
+    appendSourceUtf8(text, bytes);
+    out.push_back('"');
+    for (char c : text) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+std::string_view nodeStyle(GraphNode::Kind kind) {
+    switch (kind) {
+    case GraphNode::Kind::Missing: return "style=\"rounded,dashed\", color=\"#a00000\", fontcolor=\"#a00000\"";
+    case GraphNode::Kind::Routine: return "shape=ellipse, style=filled, fillcolor=\"#e8f4e8\"";
+    case GraphNode::Kind::List: return "shape=note, style=filled, fillcolor=\"#f4f0dc\"";
+    case GraphNode::Kind::Module: break;
+    }
+    return "style=\"rounded,filled\", fillcolor=\"#e4ecf8\"";
+}
+
+bool largeGraph(std::span<const std::pair<int, int>> edges) { return edges.size() > DotEdgeLimit; }
+
+std::string dotText(std::span<const GraphNode> nodes, std::span<const std::pair<int, int>> edges) {
+    std::string dot = "digraph modules {\n graph [rankdir=LR, bgcolor=transparent";
+    if (largeGraph(edges)) dot += ", overlap=prism, splines=false";
+    dot += "];\n node [shape=box, fontname=\"DejaVu Sans\", fontsize=10, height=0.3];\n"
+           " edge [color=\"#607080\", arrowsize=0.6];\n";
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        dot += " n" + std::to_string(i) + " [label=";
+        appendDotString(dot, nodes[i].label);
+        if (!nodes[i].url.empty()) {
+            dot += ", URL=";
+            appendDotString(dot, nodes[i].url);
+        }
+        dot += ", ";
+        dot += nodeStyle(nodes[i].kind);
+        dot += "];\n";
+    }
+    for (const auto& [from, to] : edges)
+        dot += " n" + std::to_string(from) + " -> n" + std::to_string(to) + ";\n";
+    dot += "}\n";
+    return dot;
+}
+
+}  // namespace
+
+#if defined(TARVO_SANITIZE)
+// Graphviz and the font configuration it asks keep caches for the life of
+// the program; the leak checker is not to report them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgvc.so\nleak:libcgraph.so\nleak:libgvplugin\nleak:libfontconfig.so\nleak:libpango\n"
+           "leak:libcairo.so\nleak:libexpat.so\n";
+}
+#endif
+
+std::string graphSvg(std::span<const GraphNode> nodes, std::span<const std::pair<int, int>> edges) {
+    const std::unique_ptr<GVC_t, int (*)(GVC_t*)> context(gvContext(), gvFreeContext);
+    if (!context) return {};
+    const std::string dot = dotText(nodes, edges);
+    const std::unique_ptr<Agraph_t, int (*)(Agraph_t*)> graph(agmemread(dot.c_str()), agclose);
+    if (!graph || gvLayout(context.get(), graph.get(), largeGraph(edges) ? "sfdp" : "dot") != 0) return {};
+    char* data = nullptr;
+    unsigned int length = 0;
+    const int rendered = gvRenderData(context.get(), graph.get(), "svg", &data, &length);
+    std::string svg = rendered == 0 && data ? std::string(data, length) : std::string();
+    gvFreeRenderData(data);
+    gvFreeLayout(context.get(), graph.get());
+    const std::size_t start = svg.find("<svg");
+    return start == std::string::npos ? std::string() : svg.substr(start);
+}
+
+}  // namespace tarvo
