@@ -57,11 +57,14 @@ void PushBlock(Session& s, int conditionWord) {
     entry.OpenLine = s.line.LineNumber;
     entry.Condition.clear();
     if (conditionWord != 0 && options().commentCondition && s.line.WordCount > conditionWord) {
+        const SourceEncoding& encoding = s.line.Encoding;
         const std::string_view work = s.line.WorkLine;
         const std::size_t start = std::min<std::size_t>(s.line.WordStart[conditionWord] - 1u, work.size());
         // Room kept so that "ENDxxx && condition" still fits a line.
-        const int allowed = std::max(0, 251 - int(work.size()));
-        entry.Condition.assign(work.substr(start, std::min<std::size_t>(allowed, MaxConditionLength)));
+        const int allowed = std::max(0, 251 - int(encoding.length(work)));
+        const std::string_view condition = work.substr(start);
+        const std::size_t kept = std::min<std::size_t>(allowed, MaxConditionLength);
+        entry.Condition.assign(condition.substr(0, encoding.prefix(condition, kept)));
     }
 }
 
@@ -78,7 +81,7 @@ bool CheckAndPop(Session& s) {
         line.RawLine.assign(Word(s, 1));
         line.RawLine.append(" && ");
         line.RawLine.append(entry.Condition);
-        cutTo(line.RawLine, MaxLineLength);
+        cutTo(line.RawLine, line.Encoding.prefix(line.RawLine, MaxLineLength));
         line.WorkLine = line.RawLine;
         Tokenise(s);
     }

@@ -256,7 +256,7 @@ int OutputLineLength(const Session& s) {
         prefix = &flow.LinePrefix;
     else if (isAnyOf(flow.LineFlags, {LineKind::CaseClause, LineKind::Else}))
         prefix = &flow.ClausePrefix;
-    return int(s.line.RawLine.size()) + int(prefix->size()) + s.run.LineNumberWidth +
+    return int(s.line.Encoding.length(s.line.RawLine)) + int(prefix->size()) + s.run.LineNumberWidth +
            (flow.NoDiagramGap ? 0 : 1);
 }
 

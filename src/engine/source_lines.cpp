@@ -17,10 +17,16 @@ namespace {
 
 // Cut only when the piece does not fit. (Written so, the compiler copies
 // with a call to memcpy; a length it knows to be below 256 it copies with a
-// slow-starting string instruction, once per line.)
-void appendBounded(std::string& line, std::string_view piece) {
+// slow-starting string instruction, once per line.) A UTF-8 line counts
+// characters, and is only ever cut between them.
+void appendBounded(std::string& line, std::string_view piece, const SourceEncoding& encoding) {
     const std::size_t limit = std::size_t(MaxLineLength);
-    if (line.size() + piece.size() > limit) piece = piece.substr(0, limit - std::min(line.size(), limit));
+    if (encoding.utf8) {
+        const std::size_t have = encoding.length(line);
+        piece = piece.substr(0, encoding.prefix(piece, limit - std::min(have, limit)));
+    } else if (line.size() + piece.size() > limit) {
+        piece = piece.substr(0, limit - std::min(line.size(), limit));
+    }
     line.append(piece);
 }
 
@@ -29,6 +35,7 @@ void appendBounded(std::string& line, std::string_view piece) {
 void ReadLogicalLine(Session& s, bool keepBlanks) {
     TextInput& source = s.line.Source;
     std::string& line = s.line.RawLine;
+    const SourceEncoding& encoding = s.line.Encoding;
     line.clear();
     s.line.StartLine = source.linesRead() + 1;
     s.line.StartColumn = 1;
@@ -47,10 +54,10 @@ void ReadLogicalLine(Session& s, bool keepBlanks) {
         }
         continued = !piece.empty() && piece.back() == ';';
         if (continued) {
-            appendBounded(line, piece.substr(0, piece.size() - 1));
-            appendBounded(line, " ");
+            appendBounded(line, piece.substr(0, piece.size() - 1), encoding);
+            appendBounded(line, " ", encoding);
         } else {
-            appendBounded(line, piece);
+            appendBounded(line, piece, encoding);
         }
         if (source.atEnd()) return;
     }

@@ -4,7 +4,8 @@
 //
 // A carriage return is put behind the text as an end marker; when the line
 // already has 255 characters the marker replaces the last one, which is then
-// gone from WorkLine after the scan.
+// gone from WorkLine after the scan. Which bytes make names is the module's
+// table (engine/source_encoding.h).
 #include "engine/tokens.h"
 
 #include <algorithm>
@@ -19,22 +20,15 @@ namespace {
 
 constexpr char EndMarker = '\r';
 
-constexpr bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-// A table: identifiers are most of a program's characters.
-constexpr std::array<bool, 256> NameChars = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) table[std::size_t(c)] = isLetter(char(c)) || isDigit(char(c)) || c == '_';
-    return table;
-}();
-bool isNameChar(char c) { return NameChars[uint8_t(c)]; }
 bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // Scans from text[p] (0-based) to the marker at text[end]; returns the
 // position after the token and stores its kind.
 class Scanner {
 public:
-    explicit Scanner(std::string_view text) : text_(text), end_(text.size() - 1) {}
+    Scanner(std::string_view text, const CharClasses& classes)
+        : text_(text), end_(text.size() - 1), classes_(classes) {}
 
     std::size_t scan(std::size_t p, TokenKind& kind) const {
         const char c = text_[p];
@@ -68,6 +62,9 @@ public:
     }
 
 private:
+    bool isLetter(char c) const { return classes_[uint8_t(c)] & NameStart; }
+    bool isNameChar(char c) const { return classes_[uint8_t(c)] & NamePart; }
+
     std::size_t identifier(std::size_t p, TokenKind& kind) const {
         ++p;  // the letter
         while (isNameChar(text_[p])) ++p;
@@ -92,6 +89,7 @@ private:
 
     std::string_view text_;
     std::size_t end_;  // position of the marker
+    const CharClasses& classes_;
 };
 
 }  // namespace
@@ -101,22 +99,22 @@ void Tokenise(Session& s) {
     line.WordCount = 0;
 
     std::string& text = line.WorkLine;
-    cutTo(text, MaxLineLength);
+    const SourceEncoding& encoding = line.Encoding;
+    cutTo(text, encoding.prefix(text, MaxLineLength));
+    if (encoding.length(text) == std::size_t(MaxLineLength))
+        text.resize(encoding.prefix(text, MaxLineLength - 1));
     const std::size_t n = text.size();
-    if (n == std::size_t(MaxLineLength))
-        text.back() = EndMarker;
-    else
-        text.push_back(EndMarker);  // within the capacity reserved for it
+    text.push_back(EndMarker);  // within the capacity reserved for it
 
-    const Scanner scanner(text);
+    const Scanner scanner(text, *encoding.classes);
     std::size_t p = 0;
     while (p < n && isBlankOrControl(text[p])) ++p;
     while (p < n && line.WordCount < MaxWords) {
         const int w = ++line.WordCount;
         TokenKind kind = TokenKind::None;
         const std::size_t after = scanner.scan(p, kind);
-        line.WordStart[w] = uint8_t(p + 1);
-        line.WordLength[w] = uint8_t(after - p);
+        line.WordStart[w] = uint16_t(p + 1);
+        line.WordLength[w] = uint16_t(after - p);
         line.WordKind[w] = kind;
         p = after;
         while (p < n && isBlankOrControl(text[p])) ++p;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/codepage.h"
+
 namespace tarvo {
 
 constexpr int MaxModules = 300;
@@ -26,6 +28,7 @@ enum class ContentsKind { Section, Global, CrossReference };
 
 struct ContentsEntry {
     std::string text;     // at most ContentsTextLength characters
+    Codepage page = Codepage::Cp437;  // of the module the text comes from
     int listingPage = 0;  // PageNumber when the entry was made
     int xrefPage = 0;     // PageNumber when its local cross-reference began; 0 when none
 };

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "output/run_files.h"
 #include "platform/text_output.h"
@@ -43,6 +45,14 @@ struct OutputState {
     bool inPageBreak = false;
     // The run's sources and the files its channels opened fresh.
     RunFiles files;
+    // The F, O and P outputs are written in UTF-8 (--output-encoding=utf-8).
+    bool utf8Output = false;
+    // Room for a text on its way out decoded or encoded; it keeps its
+    // capacity, so converting a line allocates nothing after the first ones.
+    std::u32string decoded;
+    std::string encoded;
+    // Where the characters of a UTF-8 line being split begin (output/render_split.cpp).
+    std::vector<uint32_t> charStarts;
 };
 
 }  // namespace tarvo

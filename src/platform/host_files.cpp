@@ -174,7 +174,7 @@ bool fileExists(std::string_view name) {
     if (isDeviceName(name)) return false;
     std::optional<std::string> path = resolveExisting(name);
     struct stat st;
-    return path && stat(path->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return path && stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isDirectory(std::string_view name) {

@@ -2,7 +2,8 @@
 // command` with the job's pipe as its standard input, its standard output
 // discarded (a spooler's "request id" must not land on the screen) and its
 // standard error in an unnamed temporary file. SIGPIPE is ignored while
-// writing to it, so a command that has gone away shows up as EPIPE.
+// writing to it, so a command that has gone away shows up as EPIPE. Writes
+// and the wait for a command give way to a stop (stoppable_io.h).
 #include "platform/printer_job.h"
 
 #include <algorithm>
@@ -16,32 +17,14 @@
 #include <unistd.h>
 
 #include "platform/printer.h"
-#include "platform/write_all.h"
+#include "platform/signals.h"
+#include "platform/stoppable_io.h"
 
 extern char** environ;
 
 namespace tarvo {
 
 namespace {
-
-// The process groups of the running commands, for stopPrinterCommands; 0 is
-// a free place. A handful: one run prints to at most three ports.
-constexpr int MaxRunningCommands = 8;
-volatile sig_atomic_t runningCommands[MaxRunningCommands] = {};
-
-void noteRunning(pid_t command) {
-    for (volatile sig_atomic_t& place : runningCommands) {
-        if (place == 0) {
-            place = command;
-            return;
-        }
-    }
-}
-
-void noteEnded(pid_t command) {
-    for (volatile sig_atomic_t& place : runningCommands)
-        if (place == command) place = 0;
-}
 
 // An unnamed file for a command's standard error, or -1.
 int errorCaptureFile() {
@@ -112,20 +95,18 @@ int PrinterJobs::startCommand(Job& j, const std::string& command) {
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
-    // A group of its own: stopPrinterCommands reaches every process of a
-    // pipeline, and the terminal's Ctrl-C is tarvo's to handle.
+    // A group of its own: a stop reaches every process of a pipeline, and
+    // the terminal's Ctrl-C is tarvo's to handle.
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(command.c_str()), nullptr};
-    // A signal that stops the program must find the command noted as running
-    // once it has started, so the signals wait until it is.
-    sigset_t stopping, before;
-    sigemptyset(&stopping);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stopping, sig);
-    sigprocmask(SIG_BLOCK, &stopping, &before);
-    const int error = posix_spawn(&j.command, "/bin/sh", &actions, &attributes, argv, environ);
-    if (error == 0) noteRunning(j.command);
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    int error = 0;
+    {
+        // A stop must find the command tracked once it has started.
+        const StopSignalsHeld held;
+        error = posix_spawn(&j.command, "/bin/sh", &actions, &attributes, argv, environ);
+        if (error == 0) trackChild(j.command);
+    }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(ends[0]);
@@ -143,18 +124,19 @@ int PrinterJobs::write(int port, std::string_view bytes) {
     Job& j = job(port);
     if (const int error = open(port)) return error;
     if (j.command < 0) {
-        const int error = writeAll(j.fd, bytes);
+        const int error = writeUntilStopped(j.fd, bytes);
         return error ? fail(j, error) : 0;
     }
     struct sigaction ignore {}, previous {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &previous);
-    const int error = writeAll(j.fd, bytes);
+    const int error = writeUntilStopped(j.fd, bytes);
     sigaction(SIGPIPE, &previous, nullptr);
     if (error == 0) return 0;
-    // A command that takes no more input is of no further use.
+    // A command that takes no more input is of no further use. A write that
+    // a stop cut short is no failure of the printer.
     kill(-j.command, SIGKILL);
-    return fail(j, ENXIO);
+    return fail(j, error == EINTR ? EINTR : ENXIO);
 }
 
 int PrinterJobs::fail(Job& j, int error) {
@@ -169,10 +151,7 @@ int PrinterJobs::finish(Job& j) {
     if (j.fd >= 0 && ::close(j.fd) != 0 && j.command < 0) error = errno;
     j.fd = -1;
     if (j.command > 0) {
-        int status = 0;
-        while (waitpid(j.command, &status, 0) < 0 && errno == EINTR) {
-        }
-        noteEnded(j.command);
+        const int status = waitForChild(j.command);
         j.command = -1;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             error = ENXIO;
@@ -204,11 +183,6 @@ std::string PrinterJobs::complaint(size_t width) const {
         shown += code == '\t' ? ' ' : code < ' ' || code > '~' ? '?' : c;
     }
     return shown;
-}
-
-void stopPrinterCommands() {
-    for (const volatile sig_atomic_t& place : runningCommands)
-        if (const pid_t group = place; group > 0) kill(-group, SIGKILL);
 }
 
 }  // namespace tarvo

@@ -9,7 +9,8 @@
 // printer that is not ready (ENXIO), whatever went wrong inside it. Its
 // standard error never reaches the screen: it is kept aside, and the last
 // line the command wrote there is the job's complaint. A command runs in a
-// process group of its own, so that stopPrinterCommands ends all of it.
+// process group of its own and is tracked (stoppable_io.h), so that a stop
+// ends all of it.
 #pragma once
 
 #include <array>
@@ -61,10 +62,5 @@ private:
     Job none_;  // for ports outside 1-3: never opened
     std::string complaint_;
 };
-
-// Kills every printer command still running, with its process group, so that
-// a program stopped by a signal leaves nothing printing behind it; their jobs
-// fail. Async-signal-safe: a signal handler may call it.
-void stopPrinterCommands();
 
 }  // namespace tarvo

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tarvo {
@@ -44,6 +46,13 @@ void atNormalExit() {
 }
 
 }  // namespace
+
+void openClosedStandardDescriptors() {
+    // open() takes the lowest free descriptor, so a closed one is refilled in order.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    }
+}
 
 void setCommandLine(int argc, char** argv) {
     argCount = argc;

@@ -14,6 +14,10 @@
 
 namespace tarvo {
 
+// Opens /dev/null on each of standard input, output and error that the
+// program was started without, before anything else opens a file: a file
+// that took descriptor 1 would otherwise receive the console lines.
+void openClosedStandardDescriptors();
 // Keeps argv for paramCount/paramStr and hooks the handler chain into the
 // normal return from main. Called first thing in main.
 void setCommandLine(int argc, char** argv);

@@ -1,17 +1,40 @@
-// Buffered output channels to files, the console and printer ports.
+// Buffered output channels to files, the console and printer ports. A stop
+// (Ctrl-C, a signal that ends the program) cuts a write to a file or the
+// console short (stoppable_io.h), as it does a print job (printer_job.h).
 #include "platform/text_output.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/device_names.h"
 #include "platform/host_files.h"
 #include "platform/program.h"
-#include "platform/write_all.h"
+#include "platform/stoppable_io.h"
 
 namespace tarvo {
+
+namespace {
+
+// Opens a file for writing without waiting on a FIFO that has no reader; a
+// FIFO or socket is refused (ENXIO) and the descriptor blocks again for
+// writing. The descriptor, or -1 with errno set.
+int openForWriting(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
 
 TextOutput::TextOutput() : buffer_(new char[BufferSize]) {}
 
@@ -45,7 +68,7 @@ int TextOutput::open(std::string_view name, Mode mode) {
         path = nameForNewFile(name);
     }
     int flags = O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | (mode == Mode::Fresh ? O_TRUNC : O_APPEND);
-    fd_ = ::open(path.c_str(), flags, 0666);
+    fd_ = openForWriting(path, flags);
     if (fd_ < 0) return errno;
     kind_ = Kind::File;
     return 0;
@@ -60,7 +83,7 @@ bool TextOutput::isConsole() const { return kind_ == Kind::Console; }
 int TextOutput::printerPort() const { return printerPort_; }
 
 int TextOutput::deliver(std::string_view bytes) {
-    return kind_ == Kind::Printer ? jobs_->write(printerPort_, bytes) : writeAll(fd_, bytes);
+    return kind_ == Kind::Printer ? jobs_->write(printerPort_, bytes) : writeUntilStopped(fd_, bytes);
 }
 
 int TextOutput::write(std::string_view text) {

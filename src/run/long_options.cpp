@@ -5,6 +5,8 @@
 #include <getopt.h>
 #include <vector>
 
+#include "platform/codepage.h"
+
 namespace tarvo {
 
 namespace {
@@ -46,9 +48,6 @@ struct Choice {
 constexpr std::array<Choice, 4> Dialects = {{
     {"auto", DialectAuto}, {"dbase", DialectDbase}, {"clipper", DialectClipper}, {"foxpro", DialectFoxPro}}};
 constexpr std::array<Choice, 2> Encodings = {{{"classic", EncodingClassic}, {"utf-8", EncodingUtf8}}};
-constexpr std::array<std::string_view, 9> OemCodepages = {"437", "850", "852", "857", "860",
-                                                            "861", "863", "865", "866"};
-constexpr std::array<std::string_view, 5> OtherCodepages = {"1250", "1251", "1252", "utf-8", "auto"};
 
 template <size_t N>
 bool choose(const std::array<Choice, N>& choices, std::string_view value, char& letter) {
@@ -60,8 +59,7 @@ bool choose(const std::array<Choice, N>& choices, std::string_view value, char& 
     return false;
 }
 
-template <size_t N>
-bool isOneOf(const std::array<std::string_view, N>& names, std::string_view value) {
+bool isOneOf(std::span<const std::string_view> names, std::string_view value) {
     for (std::string_view n : names)
         if (n == value) return true;
     return false;
@@ -73,11 +71,11 @@ bool applyOption(int id, std::string_view value, RunExtensions& e) {
     case OptDialect:
         return choose(Dialects, value, e.settings.dialect);
     case OptCodepage:
-        if (!isOneOf(OemCodepages, value) && !isOneOf(OtherCodepages, value)) return false;
+        if (!isOneOf(codepageNames(), value) && value != AutoCodepageName) return false;
         Extras::setName(e.settings.codepage, value);
         return true;
     case OptCodepageFallback:
-        if (!isOneOf(OemCodepages, value)) return false;
+        if (!isOneOf(oemCodepageNames(), value)) return false;
         Extras::setName(e.settings.codepageFallback, value);
         return true;
     case OptOutputEncoding:

@@ -14,6 +14,7 @@
 
 #include "config/extras.h"
 #include "config/settings.h"
+#include "engine/source_encoding.h"
 #include "engine/text_routines.h"
 #include "platform/console.h"
 #include "platform/program.h"
@@ -26,6 +27,7 @@
 
 int main(int argc, char** argv) {
     using namespace tarvo;
+    openClosedStandardDescriptors();
     setCommandLine(argc, argv);
     // Referenced here so that both settings records, each behind its tag, are
     // always linked into the program file, where a save patches them.
@@ -51,6 +53,10 @@ int main(int argc, char** argv) {
         return 2;
     case LongOptionAction::Run:
         break;
+    }
+    if (std::string why; !sourceCodepagesUsable(extensions.settings, why)) {
+        std::fprintf(stderr, "tarvo: %s\n", why.c_str());
+        return 2;
     }
     std::vector<std::string_view> parameters(arguments.begin() + long(parsed.consumed), arguments.end());
     const bool configuration = !parameters.empty() && UpperCase(parameters[0]) == "C";

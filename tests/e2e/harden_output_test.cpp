@@ -124,7 +124,7 @@ TEST(HardenOutput, OutputOverALaterModuleIsUndoneAndStopsTheRun) {
     const RunResult r = dir.run({"MAIN", "XMF(sub.prg)"});
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, EEXIST) << r.out;
-    EXPECT_EQ(occurrences(r.out, "Output file is the same as the input file."), 1) << r.out;
+    EXPECT_EQ(occurrences(r.out, "Output file SUB.PRG is the same as the input file SUB.PRG."), 1) << r.out;
     EXPECT_EQ(dir.read("SUB.PRG"), sub);
     EXPECT_EQ(dir.files(), (std::vector<std::string>{"MAIN.PRG", "SUB.PRG"}));
 }

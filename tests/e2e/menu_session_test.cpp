@@ -52,7 +52,7 @@ TEST_F(MenuSession, MenuIsDrawnAndASwitchIsRedrawnInItsNewColour) {
     MenuTerminal terminal(dir.path(), {"MAIN.PRG"});
     ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
     PaneCapture pane = terminal.lastCapture();
-    EXPECT_EQ(pane.rowText(1), "Tarvo v3.0");
+    EXPECT_EQ(pane.rowText(1), "Tarvo v3.0" + std::string(39, ' ') + "Dialect: Auto   Code page: 437");
     EXPECT_EQ(pane.rowText(2), "dBASE file to process: MAIN.PRG");
     EXPECT_EQ(pane.rowText(3), "          Output file: (screen)");
     EXPECT_EQ(pane.find(4, "╔═"), 1);
@@ -118,6 +118,15 @@ TEST_F(MenuSession, NoColorGivesTheLookOfATerminalWithoutColours) {
     }
     // The selected items still stand out.
     EXPECT_FALSE(noColour.cell(14, 23).sameColours(noColour.cell(22, 23)));
+}
+
+TEST_F(MenuSession, MenuShowsTheDialectAndCodePageTheLongOptionsGive) {
+    MenuTerminal terminal(dir.path(), {"--dialect=foxpro", "--codepage=auto", "--codepage-fallback=866", "MAIN.PRG"});
+    ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
+    EXPECT_EQ(terminal.lastCapture().find(1, "Dialect: FoxPro   Code page: auto/866"), 43);
+    EXPECT_EQ(terminal.lastCapture().find(2, "MAIN.PRG"), 24);
+    terminal.type("q");
+    EXPECT_EQ(terminal.waitForExit(), 0);
 }
 
 TEST_F(MenuSession, EnterRunsTheAnalysisAndTheMenuComesBack) {

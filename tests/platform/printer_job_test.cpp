@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/stoppable_io.h"
 #include "platform/temp_dir.h"
 
 namespace tarvo {
@@ -82,7 +83,7 @@ TEST(PrinterJobs, StoppingEndsARunningCommandAndFailsItsJob) {
     ScopedEnv port("TARVO_LPT1", "|sleep 600; cat > /dev/null");
     PrinterJobs jobs;
     EXPECT_EQ(jobs.write(1, "text"), 0);
-    stopPrinterCommands();
+    killTrackedChildren();
     EXPECT_EQ(jobs.closeAll(), ENXIO);
 }
 
