@@ -36,7 +36,18 @@ void writeLine(Session& s, std::string_view text) {
     s.screen.lineEnd();
 }
 
-// Returns false when the user left the prompt with Esc.
+// Rows 3 on, below the name: why the name was not taken.
+void explainRefusedName(Session& s, std::initializer_list<std::string_view> lines) {
+    s.screen.setWindow({1, 3, ScreenColumns, ScreenRows});
+    s.screen.clearWindow();
+    s.screen.setWindow({});
+    s.screen.gotoXY(1, 3);
+    for (std::string_view line : lines) writeLine(s, line);
+}
+
+// Returns false when the user left the prompt with Esc. A file that the save
+// would refuse (no Tarvo program file, read-only) is refused here already,
+// before any editing.
 bool askProgramFile(Session& s, std::string& name) {
     clearScreen(s);
     s.screen.gotoXY(1, 1);
@@ -49,12 +60,14 @@ bool askProgramFile(Session& s, std::string& name) {
             clearScreen(s);
             return false;
         }
-        if (FileExists(name)) return true;
-        s.screen.gotoXY(1, 3);
-        writeLine(s, "File does not exist.");
-        writeLine(s, "");
-        writeLine(s, "The .EXE file is not in the default directory or");
-        writeLine(s, "you forgot to include the path name of where it is!");
+        if (!FileExists(name)) {
+            explainRefusedName(s, {"File does not exist.", "", "The .EXE file is not in the default directory or",
+                                   "you forgot to include the path name of where it is!"});
+        } else if (const SaveResult usable = checkSetupTarget(name); !usable) {
+            explainRefusedName(s, {usable.message});
+        } else {
+            return true;
+        }
     }
 }
 
@@ -388,11 +401,12 @@ void printerCodeEntry(Session& s, PString& sequence) {
         // An empty entry adds nothing and asks for the same code again.
         if (entry.empty()) continue;
         if (entry == "#") {
+            // Esc does not end the number: the code's '#' is already taken.
             std::string number = "  ";
+            s.ui.form.escEndsEdit = false;
             editField(s, s.screen.whereY(), s.screen.whereX(), 0x07, 3, TrimmedField, number,
                       NumericMode, digits(), key, true);
-            // Esc while the number is typed ends the entry without this code.
-            if (key == KeyEsc) break;
+            s.ui.form.escEndsEdit = true;
             codes += char(fieldNumber(number) % 256);
         } else {
             codes += entry[0];

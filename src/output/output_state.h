@@ -1,7 +1,8 @@
-// The output side of a run: the two text channels (the listing and, with one
-// file per module, the module's cross-reference), which of them channel
-// writes go to, the page count of printed output, and what the writer needs
-// to stop a run in order after a failed write.
+// The output side of a run: the print jobs of the printer ports, the two text
+// channels (the listing and, with one file per module, the module's
+// cross-reference), which of them channel writes go to, the page count of
+// printed output, and what the writer needs to stop a run in order after a
+// failed write.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,9 @@ constexpr std::size_t MarginRoom = 2 * 256 + 2;
 struct OutputState {
     OutputState() { Margin.reserve(MarginRoom); }
 
+    // A run prints one job per port, however often its channels open and
+    // close on the port; declared first, so the channels close into it.
+    PrinterJobs printerJobs;
     TextOutput ListingChannel;
     TextOutput XrefChannel;
     bool XrefActive = false;  // channel writes go to XrefChannel

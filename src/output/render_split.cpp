@@ -4,9 +4,10 @@
 // with "+ " at the start of the next, and a comment's continuation starts
 // with "* " again. Every round must make the rest shorter, so the splitting
 // always ends: where the scan finds no break character after the first
-// position, or only one inside what the previous round put in front, or one
-// that would not shorten the rest, that round breaks hard at the width; and
-// where even that cannot shorten the rest, the rest is written whole.
+// position, or one that would not shorten the rest, that round breaks hard at
+// the width; and where even that cannot shorten the rest, the rest is written
+// whole. A break inside what the previous round put in front of the rest (the
+// blank of "+ \"") is taken like any other: it leaves "+" alone on its line.
 //
 // The rest is kept as a short lead (what the breaks put in front of it) and a
 // view of the unbroken tail of the text, so nothing is copied. Positions and
@@ -162,10 +163,9 @@ void splitLongLine(Session& s, int indent, std::string_view text, bool textLine)
     while (numberWidth + indent + rest.length() > width - 2) {
         int p = widest;
         while (p > 1 && !isBreakChar(rest.at(p))) --p;
-        // A break inside what the previous round put in front would only move
-        // that piece to a line of its own.
-        const bool scanned = p > 1 && p - 1 > rest.leadLength;
-        const bool broken = (scanned && breakBefore(rest, p, comment, textLine, cut)) ||
+        // The break found is taken wherever it lies, also inside what the
+        // previous round put in front, as long as it shortens the rest.
+        const bool broken = (p > 1 && breakBefore(rest, p, comment, textLine, cut)) ||
                             breakBefore(rest, widest, comment, textLine, cut);
         if (!broken) break;  // the rest cannot be shortened: it is written whole
 

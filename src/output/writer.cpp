@@ -66,10 +66,11 @@ std::string channelTarget(std::string_view name) {
 bool openChannel(Session& s, TextOutput& channel, std::string_view target, bool fresh) {
     if (s.run.RunState == 'Q') return false;
     channel.setConsoleSink([&screen = s.screen](std::string_view text) { screen.write(text); });
-    // The console and the printer ports take no mode; a device is written as
-    // it is; a staged file is continued, as it holds what comes before.
+    channel.setPrinterJobs(&s.output.printerJobs);
+    // A device (the console, a printer port, Nul, Aux) is opened as it is and
+    // takes no mode; a staged file is continued, as it holds what comes before.
     OutputFile file{OutputFile::Kind::Device, std::string(target), 0};
-    if (!isConsoleName(target) && printerPortOfName(target) == 0) file = openOutputFile(s, target, fresh);
+    if (!isDeviceName(target)) file = openOutputFile(s, target, fresh);
     if (file.kind == OutputFile::Kind::Refused) return false;
     if (file.kind == OutputFile::Kind::Failed) TARVO_FAULT(file.error);
     const bool staged = file.kind == OutputFile::Kind::Staged;
@@ -82,8 +83,9 @@ bool openChannel(Session& s, TextOutput& channel, std::string_view target, bool 
 // the channel is closed, so a failed close is a failed write. After a quit the
 // failure no longer matters: the run has stopped already.
 void closeChannel(Session& s, TextOutput& channel) {
+    const bool printer = channel.printerPort() != 0;
     const int error = channel.close();
-    if (error != 0 && s.run.RunState != 'Q') outputFailed(s, error);
+    if (error != 0 && s.run.RunState != 'Q') outputFailed(s, error, printer);
 }
 
 // Asks the user a one-key question on the current row in colour and clears
@@ -112,7 +114,7 @@ void sendBytes(Session& s, std::string_view bytes) {
     // A cross-reference that shares the listing's file has no channel of its own.
     TextOutput& channel = s.output.XrefActive && s.output.XrefChannel.isOpen() ? s.output.XrefChannel
                                                                               : s.output.ListingChannel;
-    if (const int error = channel.write(bytes); error != 0) outputFailed(s, error);
+    if (const int error = channel.write(bytes); error != 0) outputFailed(s, error, channel.printerPort() != 0);
 }
 
 // The line ends and form feeds that lay out a channel's text.
@@ -192,7 +194,7 @@ bool isLayoutByte(char c) { return c == '\r' || c == '\n' || c == '\f'; }
 
 }  // namespace
 
-void outputFailed(Session& s, int error) {
+void outputFailed(Session& s, int error, bool printer) {
     // A write that a stop broke off is no failure: the run just stops.
     if (error == EINTR && stopRequested()) {
         s.run.RunState = 'Q';
@@ -201,6 +203,8 @@ void outputFailed(Session& s, int error) {
     Screen& screen = s.screen;
     s.output.writeError = error;
     writeAt(s, screen.whereX(), screen.whereY(), PlainText, "", true);
+    if (const std::string why = printer ? s.output.printerJobs.complaint(ScreenColumns - 1) : ""; !why.empty())
+        writeAt(s, 1, screen.whereY(), setup().errorColor, why, true);
     if (destination() == 'F' || destination() == 'O')
         writeAt(s, 1, screen.whereY(), setup().errorColor,
                 "DISK ERROR (MAY BE FULL)--Press any key", false);
@@ -303,6 +307,14 @@ void finishPrinter(Session& s) {
     if (setup().formFeedEachModule && ready) writeChannel(s, "\f");
     if (ready) writeChannelBytes(s, setup().printerResetSequence.view());
     closeListing(s);
+}
+
+void endPrinterJobs(Session& s) {
+    // After Ctrl-C a command is not waited for: the stop ends it
+    // (stoppable_io.h). The run is stopped then, the printer has not failed.
+    const int error = s.output.printerJobs.closeAll();
+    noteInterrupt(s);
+    if (error != 0 && s.run.RunState != 'Q') outputFailed(s, error, true);
 }
 
 bool printerReady(int printerNumber) {

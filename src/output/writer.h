@@ -31,8 +31,9 @@ void placeText(Session& s, int column, int row, uint8_t colour, std::string_view
 void writeChannel(Session& s, std::string_view text);
 // An output that failed (a write, or a file that could not take its name):
 // the disk or printer message, a key, and the run stops; the error number is
-// kept as the exit code of a command-line run.
-void outputFailed(Session& s, int error);
+// kept as the exit code of a command-line run. A printer port's command that
+// failed (printer) says why on the row above.
+void outputFailed(Session& s, int error, bool printer = false);
 
 // Bytes that go to the channel as they are whatever the output encoding:
 // the printer's control sequences.
@@ -49,6 +50,9 @@ void closeListing(Session& s);
 void openXref(Session& s, std::string_view name);
 void closeXref(Session& s);
 void finishPrinter(Session& s);
+// The end of a run's printing: every printer port's job is closed, and a
+// printer command that failed is a failed write (the printer is not ready).
+void endPrinterJobs(Session& s);
 bool printerReady(int printerNumber);
 
 }  // namespace tarvo

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/stoppable_io.h"
+#include "platform/terminal.h"
 #include "platform/utf8.h"
 
 namespace tarvo {
@@ -36,11 +37,6 @@ void finishAtExitHandler() {
     if (finishedAtExit) finishedAtExit->finish();
 }
 
-bool envSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
 }  // namespace
 
 StreamOutput standardOutputStream() {
@@ -48,7 +44,7 @@ StreamOutput standardOutputStream() {
     out.fd = STDOUT_FILENO;
     const char* term = std::getenv("TERM");
     out.terminal = isatty(STDOUT_FILENO) && !(term && std::strcmp(term, "dumb") == 0);
-    out.colour = out.terminal && !envSet("NO_COLOR");
+    out.colour = out.terminal && !coloursRefused();
     return out;
 }
 

@@ -52,8 +52,10 @@ short eightColourPair(int fg, int bg) {
     return short(pair == 0 ? 7 : pair);
 }
 
+// Without a palette of ours (NO_COLOR, or a terminal without colours such as
+// a vt100) the screen keeps its shape in reverse and bold alone.
 void setUpColours() {
-    if (!has_colors() || start_color() != OK) return;
+    if (coloursRefused() || !has_colors() || start_color() != OK) return;
     if (COLORS >= 16 && COLOR_PAIRS >= 1 + 8 * 16) {
         palette = Palette::Sixteen;
         for (int bg = 0; bg < 8; ++bg)

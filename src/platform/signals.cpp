@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "platform/program.h"
+#include "platform/stoppable_io.h"
 #include "platform/terminal.h"
 
 // Start and end of the program's own code, from the GNU linker.
@@ -112,14 +113,18 @@ void onFatal(int signal, siginfo_t*, void* context) {
     raiseFault(number, segment, offset);
 }
 
+// A stopped program leaves no printer command printing (their process
+// groups are not the terminal's, so its Ctrl-C does not reach them).
 void onEnd(int signal) {
     const int code = signal == SIGHUP ? ExitHangup : ExitTerminated;
+    killTrackedChildren();
     beginEnding(code);
     endProgram(code);
 }
 
 void onInterrupt(int) {
     if (!interruptStops) return;
+    killTrackedChildren();
     if (interruptFlag) {
         beginEnding(ExitInterrupted);
         endProgram(ExitInterrupted);

@@ -7,8 +7,10 @@
 // prompt would, and a second SIGINT ends the program at once. There it also
 // cuts short whatever the program is blocked in (a write to a full pipe, the
 // wait for a printer command): such waits give up once a stop is requested.
-// SIGXFSZ is ignored: a file that outgrows the size limit fails its write
-// (EFBIG) as a full disk does, instead of killing the program.
+// SIGTERM, SIGHUP and a SIGINT that stops a run also end the printer commands
+// that are running (stoppable_io.h). SIGXFSZ is ignored: a file that outgrows
+// the size limit fails its write (EFBIG) as a full disk does, instead of
+// killing the program.
 #pragma once
 
 #include <csignal>

@@ -151,4 +151,9 @@ int waitForChild(pid_t child) {
     return status;
 }
 
+void killTrackedChildren() {
+    for (const volatile sig_atomic_t& slot : tracked)
+        if (const pid_t child = slot; child != 0) signalGroup(child, SIGKILL);
+}
+
 }  // namespace tarvo

@@ -28,5 +28,9 @@ void trackChild(pid_t child);
 // be waited for). A stop before or while waiting ends its process group
 // first: SIGTERM, and SIGKILL when that is not enough within a moment.
 int waitForChild(pid_t child);
+// Kills the process group of every tracked child at once, without waiting
+// for it: a waitForChild then finds it ended by a signal. Async-signal-safe,
+// for the handlers of the signals that stop a run.
+void killTrackedChildren();
 
 }  // namespace tarvo

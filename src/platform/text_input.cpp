@@ -52,7 +52,7 @@ int TextInput::open(std::string_view name) {
         fd_ = STDIN_FILENO;
         return 0;
     }
-    if (printerPortOfName(name)) return EACCES;
+    if (isDeviceName(name)) return EACCES;
     std::optional<std::string> path = resolveExisting(name);
     if (!path) return ENOENT;
     // Not blocking in the open: a FIFO without a writer or a device would

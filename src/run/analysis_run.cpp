@@ -128,6 +128,9 @@ void analysisRun(Session& s) {
         releaseGlobalList(s);
     }
     if (s.run.RunState != 'Q' && printerStyle()) finishPrinter(s);
+    // The printer's verdict comes first: a command that failed is a failed
+    // write of the run, and the files of a failed run do not take their names.
+    endPrinterJobs(s);
     finishRunFiles(s);
     if (s.run.RunState == 'Q' || destination() != 'S')
         s.run.RunState = ' ';

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include "config/extras.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const ScreenKind kind = diagnostics ? ScreenKind::Headless : interactive ? ScreenKind::Terminal : ScreenKind::Stream;
+    // A batch job's messages reach its log too when no one sees its line stream.
+    echoMessagesToStandardError(kind == ScreenKind::Stream && !isatty(STDOUT_FILENO));
     const std::unique_ptr<Screen> screen = makeScreen(kind);
     const std::unique_ptr<Keyboard> keyboard = makeKeyboard(kind, *screen);
     Session s(*screen, *keyboard);

@@ -209,6 +209,19 @@ TEST_F(ConfigTest, PrinterCodesFromCharactersAndNumbers) {
     EXPECT_EQ(row(12).substr(0, 16), "Print code # 1:#");
 }
 
+TEST_F(ConfigTest, EscWhileTheNumberIsTypedIsIgnored) {
+    press("#2");
+    press({KeyEsc});
+    press("7");
+    press({KeyEnter});
+    press("A");
+    press({KeyEsc});
+    printerCodeEntry(s, setup().printerSetupSequence);
+    EXPECT_EQ(setup().printerSetupSequence.view(), "\x1b" "A");
+    EXPECT_EQ(keys.remaining(), 0u);
+    EXPECT_TRUE(s.ui.form.escEndsEdit) << "Esc ends the next edit again";
+}
+
 TEST_F(ConfigTest, EscAtOnceLeavesAnEmptySequence) {
     setup().printerResetSequence.assign("old");
     press({KeyEsc});
@@ -419,13 +432,37 @@ TEST_F(ConfigDialogueTest, QuitAndSaveAlsoPatchesTheExtrasIntoTheCopy) {
     EXPECT_EQ(std::memcmp(after.data() + at, &extras(), sizeof(Extras)), 0);
 }
 
-TEST_F(ConfigDialogueTest, SaveIntoAFileThatIsNoTarvoProgramIsRefused) {
+TEST_F(ConfigDialogueTest, AFileThatIsNoTarvoProgramIsRefusedAtTheNamePrompt) {
     const std::string other = dir_ + "/other";
     std::ofstream(other) << "not a program";
+    std::vector<std::string> rows;
+    typeFileName(dir_ + "/nofile");
     typeFileName(other);
+    keys.beforeRead = [&] {
+        rows.clear();
+        for (int r = 1; r <= 6; ++r) rows.push_back(row(r));
+    };
+    press({KeyEsc});
+    EXPECT_EQ(configurationDialogue(s), 0);
+    EXPECT_EQ(slurp(other), "not a program");
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_TRUE(rows[0].starts_with("Name of file to modify (include path): ")) << "asked again";
+    EXPECT_NE(rows[2].find("is not a Tarvo program file"), std::string::npos) << rows[2];
+    EXPECT_EQ(rows[4] + rows[5], "") << "the explanation of the missing file is gone";
+}
+
+TEST_F(ConfigDialogueTest, SaveIntoAFileThatStoppedBeingATarvoProgramIsRefused) {
+    // The file was a copy of the program when it was named, and was replaced
+    // while the settings were edited.
+    const std::string copy = dir_ + "/tarvo";
+    fs::copy_file(TARVO_BINARY, copy);
+    typeFileName(copy);
+    keys.beforeRead = [&] {
+        if (row(1) == "Tarvo v3.0 Configuration") std::ofstream(copy) << "not a program";
+    };
     press("5");
     EXPECT_EQ(configurationDialogue(s), 1);
-    EXPECT_EQ(slurp(other), "not a program");
+    EXPECT_EQ(slurp(copy), "not a program");
     EXPECT_EQ(row(1), "Saving Configuration. . .");
     EXPECT_NE(row(2), "");
 }

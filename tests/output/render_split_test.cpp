@@ -39,11 +39,17 @@ TEST_F(SplitTest, BreakInsideTheReopenedQuoteGivesWayToAHardBreak) {
                                                               " + \"" + Bs(8) + "\""}));
 }
 
-TEST_F(SplitTest, NoBreakInsideTheReopenedQuoteAfterAHardBreak) {
-    // After the hard break the only break character in reach is the blank of
-    // "+ \"": the next round breaks hard again rather than leave "+;" alone on a line.
+TEST_F(SplitTest, ABreakInsideTheReopenedQuoteLeavesThePlusOnALineOfItsOwn) {
+    // After a hard break the only break character in reach is the blank of
+    // "+ '" that the break put in front: breaking there still shortens the
+    // rest, so "+" ends its line alone and the literal is broken hard again.
+    const std::string Ys(74, 'y');
+    EXPECT_EQ(listing({"x = 'a' + '" + std::string(160, 'y') + "'"}),
+              std::vector<std::string>({" x = 'a' +;", "  '" + Ys + "';", " +;", "  '" + Ys + "';",
+                                        " + '" + std::string(12, 'y') + "'"}));
     EXPECT_EQ(listing({"? \"" + Bs(200) + "\""}),
-              std::vector<std::string>({" ?;", "  \"" + Bs(74) + "\";", " + \"" + Bs(73) + "\";", " + \"" + Bs(53) + "\""}));
+              std::vector<std::string>(
+                  {" ?;", "  \"" + Bs(74) + "\";", " +;", "  \"" + Bs(74) + "\";", " + \"" + Bs(52) + "\""}));
 }
 
 TEST_F(SplitTest, ContinuationsAreIndentedLikeBodyLines) {
