@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 #include "callgraph/call_graph_build.h"
 #include "callgraph/graph_writers.h"
@@ -11,7 +13,7 @@
 #include "engine/text_routines.h"
 #include "output/run_files.h"
 #include "output/writer.h"
-#include "platform/whole_file.h"
+#include "platform/staged_file.h"
 #include "run/session.h"
 
 namespace tarvo {
@@ -21,6 +23,32 @@ namespace {
 void reportFailure(Session& s, const std::string& message, int error) {
     writeAt(s, s.screen.whereX(), s.screen.whereY(), setup().errorColor, message, true);
     s.output.writeError = error;
+}
+
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return 0;
+}
+
+// The whole text, staged beside the file and renamed over it when written.
+// 0 or the errno of the failure, after which the file is as it was.
+int writeStaged(std::string_view name, std::string_view bytes) {
+    const OutputTarget target = outputTarget(name);
+    if (target.kind == OutputTarget::Kind::Directory) return EISDIR;
+    if (target.kind != OutputTarget::Kind::NewFile && target.kind != OutputTarget::Kind::PlainFile)
+        return ENXIO;  // a device, a FIFO: not a file that a graph becomes
+    StagedFile file;
+    if (const int error = file.stage(target.path, false)) return error;
+    const int fd = open(file.temporary().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = writeAll(fd, bytes);
+    if (close(fd) != 0 && error == 0) error = errno;
+    return error != 0 ? error : file.commit();
 }
 
 }  // namespace
@@ -41,8 +69,9 @@ void finishCallGraph(Session& s) {
     buildCallGraph(s.callGraph);
     const std::string& file = s.run.extensions.callGraphFile;
     if (file.empty()) return;
-    if (isRunSource(s, file)) {
-        reportFailure(s, "Output file is the same as the input file.", EEXIST);
+    if (const RunSource* source = runSourceOf(s, file)) {
+        reportFailure(s, "Output file " + file + " is the same as the input file " + source->name + ".",
+                      EEXIST);
         return;
     }
     const CallGraph& graph = s.callGraph.graph;
@@ -66,7 +95,7 @@ void finishCallGraph(Session& s) {
         case GraphFormat::None:
             return;  // the long option admits none of these
     }
-    if (const int error = writeWholeFile(file, text); error != 0)
+    if (const int error = writeStaged(file, text); error != 0)
         reportFailure(s, "Call graph " + file + " not written: " + std::strerror(error), error);
 }
 

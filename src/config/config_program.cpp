@@ -36,7 +36,18 @@ void writeLine(Session& s, std::string_view text) {
     s.screen.lineEnd();
 }
 
-// Returns false when the user left the prompt with Esc.
+// Rows 3 on, below the name: why the name was not taken.
+void explainRefusedName(Session& s, std::initializer_list<std::string_view> lines) {
+    s.screen.setWindow({1, 3, ScreenColumns, ScreenRows});
+    s.screen.clearWindow();
+    s.screen.setWindow({});
+    s.screen.gotoXY(1, 3);
+    for (std::string_view line : lines) writeLine(s, line);
+}
+
+// Returns false when the user left the prompt with Esc. A file that the save
+// would refuse (no Tarvo program file, read-only) is refused here already,
+// before any editing.
 bool askProgramFile(Session& s, std::string& name) {
     clearScreen(s);
     s.screen.gotoXY(1, 1);
@@ -49,21 +60,23 @@ bool askProgramFile(Session& s, std::string& name) {
             clearScreen(s);
             return false;
         }
-        if (FileExists(name)) return true;
-        s.screen.gotoXY(1, 3);
-        writeLine(s, "File does not exist.");
-        writeLine(s, "");
-        writeLine(s, "The .EXE file is not in the default directory or");
-        writeLine(s, "you forgot to include the path name of where it is!");
+        if (!FileExists(name)) {
+            explainRefusedName(s, {"File does not exist.", "", "The .EXE file is not in the default directory or",
+                                   "you forgot to include the path name of where it is!"});
+        } else if (const SaveResult usable = checkSetupTarget(name); !usable) {
+            explainRefusedName(s, {usable.message});
+        } else {
+            return true;
+        }
     }
 }
 
-// Waits for '0' to '5'; Esc counts as '0', so that the menu can always be left.
+// Waits for '0' to '6'; Esc counts as '0', so that the menu can always be left.
 int readMenuChoice(Session& s) {
     for (;;) {
         int key = readKeyCode(s);
         if (key == KeyEsc) return '0';
-        if (key >= '0' && key <= '5') return key;
+        if (key >= '0' && key <= '6') return key;
     }
 }
 
@@ -125,6 +138,25 @@ std::vector<SettingField> miscSettings() {
     };
 }
 
+// The settings of the Extras form, one per row from row 1.
+std::vector<SettingField> extrasSettings() {
+    Extras& e = extras();
+    return {
+        {1, 1, 'U', dialectLetters(),
+         "Dialect of the sources (A=Auto, D=dBASE III/IV, C=Clipper/Harbour, F=FoxPro)",
+         LetterSetting{&e.dialect}},
+        {2, 5, 'L', codepageNameChars(),
+         "Code page: 437 850 852 857 860 861 863 865 866 1250 1251 1252 utf-8 or auto",
+         CodepageSetting{&e.codepage, false}},
+        {3, 3, 'N', digits(),
+         "The OEM code page that auto takes for a file that is not UTF-8 (437 ... 866)",
+         CodepageSetting{&e.codepageFallback, true}},
+        {4, 1, 'U', encodingLetters(),
+         "Encoding of file and printer output (C=Classic code page 437 bytes, U=UTF-8)",
+         LetterSetting{&e.outputEncoding}},
+    };
+}
+
 // Defines a field for each setting at the column, with the texts to edit.
 void defineSettingFields(Session& s, int column, const std::vector<SettingField>& fields,
                          std::vector<std::string>& texts) {
@@ -155,7 +187,9 @@ int configurationDialogue(Session& s) {
         for (std::string_view line :
              {"Tarvo v3.0 Configuration", "1 - Configure Miscellaneous settings",
               "2 - Install colors", "3 - Change printer setup sequence",
-              "4 - Change printer reset sequence", "5 - Quit & Save", "0 - Quit with No Save"}) {
+              "4 - Change printer reset sequence",
+              "6 - Configure dialect, code page and output encoding", "5 - Quit & Save",
+              "0 - Quit with No Save"}) {
             writeLine(s, line);
             writeLine(s, "");
         }
@@ -176,6 +210,9 @@ int configurationDialogue(Session& s) {
                 printerSequenceScreen(s, "ENTER THE PRINTER RESET SEQUENCE",
                                       setup().printerResetSequence);
                 break;
+            case '6':
+                extrasForm(s);
+                break;
         }
         s.screen.setWindow({});
     } while (choice != '5' && choice != '0');
@@ -185,7 +222,10 @@ int configurationDialogue(Session& s) {
         return 0;
     }
     s.screen.write("Saving Configuration. . .");
-    SaveResult saved = saveSetup(name);
+    // The Extras first: a program file without them (an older tarvo's) is
+    // refused before anything is written into it.
+    SaveResult saved = saveExtras(name);
+    if (saved) saved = saveSetup(name);
     s.screen.lineEnd();
     if (saved) return 0;
     // Nothing was written; say why, and let the exit code say it failed.
@@ -259,6 +299,24 @@ void miscSettingsForm(Session& s) {
         if (line < HeadingLines - 1) joined.resize(size_t((line + 1) * HeadingWidth), ' ');
     }
     setup().reportHeading.assign(joined);
+}
+
+void extrasForm(Session& s) {
+    const std::vector<SettingField> fields = extrasSettings();
+    clearScreen(s);
+    for (std::string_view prompt : {"Dialect (A)uto (D)BASE (C)lipper (F)oxPro    : ",
+                                    "Code page of the sources                     : ",
+                                    "Code page of non-UTF-8 files with auto       : ",
+                                    "Output encoding (C)lassic or (U)TF-8         : "})
+        writeLine(s, prompt);
+    beginForm(s, 0x70, 0x07, 0x07, ' ', true);
+    std::vector<std::string> texts;
+    defineSettingFields(s, 47, fields, texts);
+    showFields(s);
+    int key;
+    editForm(s, key);
+    endForm(s);
+    storeSettingFields(fields, texts);
 }
 
 void colourForm(Session& s) {
@@ -343,11 +401,12 @@ void printerCodeEntry(Session& s, PString& sequence) {
         // An empty entry adds nothing and asks for the same code again.
         if (entry.empty()) continue;
         if (entry == "#") {
+            // Esc does not end the number: the code's '#' is already taken.
             std::string number = "  ";
+            s.ui.form.escEndsEdit = false;
             editField(s, s.screen.whereY(), s.screen.whereX(), 0x07, 3, TrimmedField, number,
                       NumericMode, digits(), key, true);
-            // Esc while the number is typed ends the entry without this code.
-            if (key == KeyEsc) break;
+            s.ui.form.escEndsEdit = true;
             codes += char(fieldNumber(number) % 256);
         } else {
             codes += entry[0];

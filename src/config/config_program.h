@@ -1,6 +1,7 @@
-// The configuration program ("tarvo C") with its four editing screens, and the
-// configuration panel of the main screen ("I  Install temporary"). Both store
-// into Setup in memory; only "5 - Quit & Save" writes Setup into a program file.
+// The configuration program ("tarvo C") with its editing screens (the four
+// classic ones and the Extras settings), and the configuration panel of the
+// main screen ("I  Install temporary"). Both store into the records in memory;
+// only "5 - Quit & Save" writes Setup and Extras into a program file.
 #pragma once
 
 #include "config/settings.h"
@@ -17,6 +18,8 @@ int configurationDialogue(Session& s);
 
 void miscSettingsForm(Session& s);
 void colourForm(Session& s);
+// The Extras settings: dialect, code page, its fallback, output encoding.
+void extrasForm(Session& s);
 // Builds a new sequence of at most 40 codes; Esc ends the entry.
 void printerCodeEntry(Session& s, PString& sequence);
 // With editing off only shows the fourteen values at column 74 (rows 7-20) in

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/text_routines.h"
+#include "platform/codepage.h"
 #include "ui/field_editor.h"
 
 namespace tarvo {
@@ -44,6 +46,9 @@ std::string shownSetting(const SettingBinding& binding) {
                           [](const NumberSetting& b) { return std::to_string(readNumber(b)); },
                           [](const IndentSetting&) { return std::to_string(setup().indentCount); },
                           [](const TextSetting& b) { return std::string(b.text->view()); },
+                          [](const CodepageSetting& b) {
+                              return std::string(*b.name, strnlen(*b.name, CodepageNameSize));
+                          },
                       },
                       binding);
 }
@@ -58,6 +63,13 @@ void storeSetting(const SettingBinding& binding, std::string_view field) {
                    [&](const NumberSetting& b) { writeNumber(b, int16_t(fieldNumber(field))); },
                    [&](const IndentSetting&) { setIndentCount(fieldNumber(field)); },
                    [&](const TextSetting& b) { b.text->assign(field); },
+                   [&](const CodepageSetting& b) {
+                       const std::string name = LowerCase(field);
+                       const auto names = b.oemOnly ? oemCodepageNames() : codepageNames();
+                       const bool known = std::find(names.begin(), names.end(), name) != names.end() ||
+                                          (!b.oemOnly && name == AutoCodepageName);
+                       if (known) Extras::setName(*b.name, name);
+                   },
                },
                binding);
 }
@@ -85,6 +97,16 @@ CharSet headingChars() {
 }
 CharSet fileNameChars() {
     return charRange('!', ')') | charRange('+', ':') | charRange('@', '`') | charRange('{', '~');
+}
+CharSet dialectLetters() {
+    return charSet("ACDF");
+}
+CharSet encodingLetters() {
+    return charSet("CU");
+}
+// The digits of the pages and the letters of "utf-8" and "auto", in either case.
+CharSet codepageNameChars() {
+    return digits() | charSet("-AFOTUafotu");
 }
 
 }  // namespace tarvo

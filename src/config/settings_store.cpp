@@ -31,7 +31,13 @@ struct ByteRange {
     size_t from, to;
 };
 
-SaveResult failure(int error, std::string message) { return {false, error, std::move(message), {}, {}}; }
+// A refusal whose message names a file: before, the name, after.
+SaveResult failure(int error, std::string_view before, std::string_view name, std::string_view after) {
+    SaveResult result{false, error, std::string(before) + std::string(name) + std::string(after), {}, {}};
+    result.nameAt = before.size();
+    result.nameLength = name.size();
+    return result;
+}
 
 // ~/bin: Debian's default login profile puts it on the PATH, before the
 // system's directories, when it exists; `install -D` creates it.
@@ -44,8 +50,9 @@ std::string realDirectory(const std::string& path) {
 
 // The refusal of a program file (real path target, in directory dir) that the
 // user may not write, with the way to a copy that can save.
-SaveResult readOnlyFailure(std::string message, const std::string& target, const std::string& dir) {
-    SaveResult refused = failure(EACCES, std::move(message));
+SaveResult readOnlyFailure(std::string_view before, std::string_view name, const std::string& target,
+                           const std::string& dir) {
+    SaveResult refused = failure(EACCES, before, name, " is read-only; the settings were not saved");
     const char* home = std::getenv("HOME");
     if (home && *home && realDirectory(std::string(home) + "/bin") == dir) return refused;
     refused.copyCommand = "install -Dt " + std::string(UserBin) + " " + target;
@@ -54,7 +61,7 @@ SaveResult readOnlyFailure(std::string message, const std::string& target, const
 }
 
 SaveResult ioFailure(int error, std::string_view what, const std::string& path) {
-    return failure(error, std::string(what) + " " + path + ": " + std::strerror(error));
+    return failure(error, std::string(what) + " ", path, std::string(": ") + std::strerror(error));
 }
 
 bool readWhole(const std::string& path, std::vector<char>& bytes, int& error) {
@@ -145,48 +152,72 @@ SaveResult replaceFile(const std::string& target, const struct stat& st, const s
     return {true, 0, {}, {}, {}};
 }
 
-SaveResult patchProgramFile(std::string_view programFile, std::string_view tag, const void* record,
-                            size_t recordSize, std::initializer_list<ByteRange> ranges) {
-    std::string name(programFile);
+// A program file found and read, with the place of one record in it.
+struct ProgramImage {
+    std::string target;  // the file itself, symbolic links followed
+    struct stat st;
+    std::vector<char> bytes;
+    size_t record = 0;  // offset of the record behind its tag
+};
+
+// Finds the program file, through symbolic links to the file itself (so a
+// link stays a link).
+SaveResult findProgramFile(std::string_view programFile, ProgramImage& image) {
+    const std::string name(programFile);
     std::optional<std::string> path = resolveExisting(programFile);
-    if (!path) return failure(ENOENT, name + " not found");
-    // Through symbolic links to the file itself, so the link stays a link.
+    if (!path) return failure(ENOENT, "", name, " not found");
     char real[PATH_MAX];
     if (!realpath(path->c_str(), real)) return ioFailure(errno, "Cannot open", name);
-    std::string target = real;
+    image.target = real;
+    if (stat(image.target.c_str(), &image.st) != 0) return ioFailure(errno, "Cannot open", name);
+    if (!S_ISREG(image.st.st_mode)) return failure(0, "", name, " is not a Tarvo program file");
+    return {true, 0, {}, {}, {}};
+}
 
-    struct stat st;
-    if (stat(target.c_str(), &st) != 0) return ioFailure(errno, "Cannot open", name);
-    if (!S_ISREG(st.st_mode)) return failure(0, name + " is not a Tarvo program file");
-    size_t slash = target.rfind('/');
-    std::string dir = slash == 0 ? "/" : target.substr(0, slash);
-    if (access(target.c_str(), W_OK) != 0 || withoutWriteBits(st))
-        return readOnlyFailure(name + " is read-only; the settings were not saved", target, dir);
+// Reads the file found and locates the record's tag, which must occur exactly
+// once with the whole record behind it.
+SaveResult readRecord(std::string_view programFile, std::string_view tag, size_t recordSize, ProgramImage& image) {
+    const std::string name(programFile);
+    int error = 0;
+    if (!readWhole(image.target, image.bytes, error)) return ioFailure(error, "Cannot read", name);
+    std::vector<size_t> tags = findTag(image.bytes, tag);
+    if (tags.size() != 1 || tags[0] + tag.size() + recordSize > image.bytes.size())
+        return failure(0, "", name,
+                       tags.size() > 1 ? " holds the settings more than once: not a Tarvo program file"
+                                       : " is not a Tarvo program file");
+    image.record = tags[0] + tag.size();
+    return {true, 0, {}, {}, {}};
+}
+
+// Whether the file of the image can be replaced by a patched copy.
+SaveResult replaceable(std::string_view programFile, const ProgramImage& image) {
+    size_t slash = image.target.rfind('/');
+    std::string dir = slash == 0 ? "/" : image.target.substr(0, slash);
+    if (access(image.target.c_str(), W_OK) != 0 || withoutWriteBits(image.st))
+        return readOnlyFailure("", programFile, image.target, dir);
     struct stat dirStat;
     if (stat(dir.c_str(), &dirStat) == 0 && withoutWriteBits(dirStat))
-        return readOnlyFailure("The directory of " + name + " is read-only; the settings were not saved",
-                               target, dir);
+        return readOnlyFailure("The directory of ", programFile, image.target, dir);
+    return {true, 0, {}, {}, {}};
+}
 
-    std::vector<char> bytes;
-    int error = 0;
-    if (!readWhole(target, bytes, error)) return ioFailure(error, "Cannot read", name);
-    std::vector<size_t> tags = findTag(bytes, tag);
-    if (tags.size() != 1 || tags[0] + tag.size() + recordSize > bytes.size())
-        return failure(0, name + (tags.size() > 1 ? " holds the settings more than once: not a Tarvo "
-                                                    "program file"
-                                                  : " is not a Tarvo program file"));
-
-    char* image = bytes.data() + tags[0] + tag.size();
+SaveResult patchProgramFile(std::string_view programFile, std::string_view tag, const void* record,
+                            size_t recordSize, std::initializer_list<ByteRange> ranges) {
+    ProgramImage image;
+    if (SaveResult found = findProgramFile(programFile, image); !found) return found;
+    if (SaveResult writable = replaceable(programFile, image); !writable) return writable;
+    if (SaveResult read = readRecord(programFile, tag, recordSize, image); !read) return read;
+    char* stored = image.bytes.data() + image.record;
     const char* memory = static_cast<const char*>(record);
     bool changed = false;
     for (ByteRange range : ranges) {
         size_t length = range.to - range.from;
-        if (std::memcmp(image + range.from, memory + range.from, length) == 0) continue;
-        std::memcpy(image + range.from, memory + range.from, length);
+        if (std::memcmp(stored + range.from, memory + range.from, length) == 0) continue;
+        std::memcpy(stored + range.from, memory + range.from, length);
         changed = true;
     }
     if (!changed) return {true, 0, {}, {}, {}};
-    return replaceFile(target, st, bytes);
+    return replaceFile(image.target, image.st, image.bytes);
 }
 
 }  // namespace
@@ -198,6 +229,12 @@ SaveResult saveOptionDefaults(std::string_view programFile) {
                             {{0, 13}, {14, sizeof(OptionDefaults)}});
 }
 
+SaveResult checkSetupTarget(std::string_view programFile) {
+    ProgramImage image;
+    if (SaveResult found = findProgramFile(programFile, image); !found) return found;
+    return readRecord(programFile, {taggedSetup.tag, SettingsTagLength}, sizeof(Setup), image);
+}
+
 SaveResult saveSetup(std::string_view programFile) {
     return patchProgramFile(programFile, {taggedSetup.tag, SettingsTagLength}, &taggedSetup.record,
                             sizeof(Setup), {{0, sizeof(Setup)}});
@@ -206,6 +243,15 @@ SaveResult saveSetup(std::string_view programFile) {
 SaveResult saveExtras(std::string_view programFile) {
     return patchProgramFile(programFile, {taggedExtras.tag, SettingsTagLength}, &taggedExtras.record,
                             sizeof(Extras), {{0, sizeof(Extras)}});
+}
+
+std::string SaveResult::fitted(size_t width) const {
+    if (message.size() <= width) return message;
+    // The name gives up its beginning for "...", down to its last character.
+    constexpr std::string_view Elision = "...";
+    const size_t excess = message.size() - width;
+    if (nameLength <= 1 || excess + Elision.size() >= nameLength) return message.substr(0, width);
+    return message.substr(0, nameAt) + std::string(Elision) + message.substr(nameAt + excess + Elision.size());
 }
 
 std::string programFilePreset(int width) {

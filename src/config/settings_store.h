@@ -26,13 +26,22 @@ struct SaveResult {
     // to run instead ("~/bin/tarvo"). Empty when the file already is there.
     std::string copyCommand;
     std::string copyToRun;
+    // Where the message names the file: the name can be shortened to fit a row.
+    size_t nameAt = 0, nameLength = 0;
     explicit operator bool() const { return ok; }
+    // The message in at most width characters: a name too long for that
+    // keeps its end behind "...", so the rest of the message stays whole.
+    std::string fitted(size_t width) const;
 };
 
 // Writes OptionDefaults bytes 0-12 and 14-529 (never the reserved byte 13).
 SaveResult saveOptionDefaults(std::string_view programFile);
 // Writes all 2081 bytes of Setup.
 SaveResult saveSetup(std::string_view programFile);
+// Whether the file holds the Setup record that saveSetup writes, judged
+// without writing: the reason it is no Tarvo program file, or success.
+// (Whether the file may be written is found out by the save.)
+SaveResult checkSetupTarget(std::string_view programFile);
 // Writes all bytes of the Extras record.
 SaveResult saveExtras(std::string_view programFile);
 

@@ -63,7 +63,6 @@ bool DoubtsClassicReading(const Session& s, const KeywordForm& form) {
     case Action::Close:  // END alone, where no PRINT block is innermost
         return form.kind == LineKind::PrintJob && Word(s, 2).empty() &&
                flow.BlockStack[std::size_t(flow.Top)].Kind != LineKind::PrintJob;
-    case Action::Routine: return flow.Top > 0;
     case Action::Exit:
         return InnermostOf(flow, s.reading.lexicon->exitTargets) == 0 &&
                InnermostOf(flow, newerLexicon().exitTargets) != 0;
@@ -78,7 +77,9 @@ bool TurnReadingNewer(Session& s) {
     ReadingState& reading = s.reading;
     reading.autoPending = false;
     const ModuleMarkers line = markersOfLine(s.line.RawLine);
-    const ModuleMarkers module = scanModuleMarkers(s.modules.currentEntry());
+    // A Clipper marker on the line decides at once; otherwise the module's
+    // text is looked through.
+    const ModuleMarkers module = line.clipper ? line : scanModuleMarkers(s.modules.currentEntry());
     if (!line.newer && !module.newer) return false;
     reading.lexicon = line.clipper || module.clipper ? &ClipperLexicon : &FoxProLexicon;
     RescanLine(s);

@@ -6,14 +6,18 @@
 //  - at the first line that holds a newer construct, and
 //  - where the classic reading meets a statement that the newer reading
 //    takes otherwise (an EXIT or LOOP that only a FOR, SCAN or SWITCH
-//    explains, an END that closes no PRINT block, a routine start with
-//    structures still open), if the module holds a newer construct anywhere.
-// Then the module's text is looked through once for its markers: Clipper's
-// lexicon reads it on when it has a Clipper marker anywhere, FoxPro's
-// otherwise. A module without any newer construct is read the classic way
-// to its end, exactly as the classic program reads it. The lines before the
-// turn hold nothing the two readings take differently, but for the word
-// fix-up of "&&" comments, which the newer reading leaves alone.
+//    explains, an END that closes no PRINT block), if the module holds a
+//    newer construct anywhere.
+// Then (unless the line itself has a Clipper marker) the module's text is
+// looked through once for its markers: Clipper's lexicon reads it on when it
+// has a Clipper marker anywhere, FoxPro's otherwise. A module without any
+// newer construct is read the classic way to its end, exactly as the classic
+// program reads it. The lines before the turn hold nothing the two readings
+// take differently, but for the word fix-up of "&&" comments, which the
+// newer reading leaves alone, and for routine starts with structures still
+// open, which end the routine before only after the turn. (Such a routine
+// start is not looked into: a classic module's error would cost a look
+// through the whole module.)
 #pragma once
 
 namespace tarvo {

@@ -58,13 +58,16 @@ void PushBlock(Session& s, int conditionWord) {
     entry.OpenLine = s.line.LineNumber;
     entry.Condition.clear();
     if (conditionWord != 0 && options().commentCondition && s.line.WordCount > conditionWord) {
+        const SourceEncoding& encoding = s.line.Encoding;
         const std::string_view work = s.line.WorkLine;
         // Of a line of several statements, only the opening statement's text.
         const std::size_t end = std::min(work.size(), s.line.StatementEnd);
         const std::size_t start = std::min<std::size_t>(s.line.WordStart[conditionWord] - 1u, end);
         // Room kept so that "ENDxxx && condition" still fits a line.
-        const int allowed = std::max(0, 251 - int(work.size()));
-        entry.Condition.assign(work.substr(start, std::min({std::size_t(allowed), MaxConditionLength, end - start})));
+        const int allowed = std::max(0, 251 - int(encoding.length(work)));
+        const std::string_view condition = work.substr(start, end - start);
+        const std::size_t kept = std::min<std::size_t>(allowed, MaxConditionLength);
+        entry.Condition.assign(condition.substr(0, encoding.prefix(condition, kept)));
     }
 }
 
@@ -82,7 +85,7 @@ bool CheckAndPop(Session& s) {
         line.RawLine.assign(Word(s, 1));
         line.RawLine.append(" && ");
         line.RawLine.append(entry.Condition);
-        cutTo(line.RawLine, MaxLineLength);
+        cutTo(line.RawLine, line.Encoding.prefix(line.RawLine, MaxLineLength));
         line.WorkLine = line.RawLine;
         Tokenise(s);
     }

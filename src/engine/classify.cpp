@@ -363,7 +363,7 @@ void Classify(Session& s) {
         Classify(s);  // the line again, read the newer way
         return;
     }
-    if (ClassifyDirective(s)) return;
+    if (!s.reading.lexicon->directives.empty() && ClassifyDirective(s)) return;
     if (Trim(s.line.RawLine).empty() || (s.line.WordCount == 0 && s.line.CommentsMasked)) {
         flow.LineFlags = LineKind::Comment;
         return;
@@ -388,7 +388,7 @@ int OutputLineLength(const Session& s) {
         prefix = &flow.LinePrefix;
     else if (isAnyOf(flow.LineFlags, {LineKind::CaseClause, LineKind::Else}))
         prefix = &flow.ClausePrefix;
-    return int(s.line.RawLine.size()) + int(prefix->size()) + s.run.LineNumberWidth +
+    return int(s.line.Encoding.length(s.line.RawLine)) + int(prefix->size()) + s.run.LineNumberWidth +
            (flow.NoDiagramGap ? 0 : 1);
 }
 

@@ -53,11 +53,6 @@ char braceCloser(Braces braces) {
     return 0;
 }
 
-void appendBounded(std::string& text, std::string_view piece) {
-    const std::size_t room = std::size_t(MaxLineLength) - std::min(text.size(), std::size_t(MaxLineLength));
-    text.append(piece.substr(0, std::min(room, piece.size())));
-}
-
 // Scans one physical piece (trimmed) and appends what it keeps to RawLine
 // and, comments blanked, to WorkLine. True when the statement continues on
 // the next physical line (only asked when mayContinue).
@@ -65,7 +60,9 @@ bool scanPiece(Session& s, std::string_view piece, LogicalLine& logical, bool ma
     const Lexicon& lexicon = *s.reading.lexicon;
     LineState& line = s.line;
     bool& inBlock = s.reading.inBlockComment;
-    const std::size_t size = std::min(piece.size(), std::size_t(MaxLineLength));
+    // The scan's marks are kept per byte, for at most a line's worth of bytes;
+    // a UTF-8 piece is cut there between characters.
+    const std::size_t size = s.line.Encoding.fitting(piece, std::size_t(MaxLineLength));
     std::array<bool, MaxLineLength> comment{};
     std::size_t lastCode = std::string_view::npos;  // the last character of code outside literals
     int semicolons = 0;                             // ';' in code outside literals
@@ -152,8 +149,8 @@ bool scanPiece(Session& s, std::string_view piece, LogicalLine& logical, bool ma
     }
     if (semicolons > 0 && !line.IsDirective) line.MaybeSeparators = true;
     const std::size_t from = line.WorkLine.size();
-    appendBounded(line.RawLine, piece.substr(0, kept));
-    appendBounded(line.WorkLine, piece.substr(0, kept));
+    appendWithinLine(line.RawLine, piece.substr(0, kept), line.Encoding);
+    appendWithinLine(line.WorkLine, piece.substr(0, kept), line.Encoding);
     for (std::size_t i = 0; from + i < line.WorkLine.size(); ++i) {
         if (!comment[i]) continue;
         line.WorkLine[from + i] = ' ';
@@ -176,6 +173,8 @@ void ReadScannedLine(Session& s) {
     LineState& line = s.line;
     TextInput& source = line.Source;
     startLine(line);
+    line.StartLine = source.linesRead() + 1;
+    line.StartColumn = 1;
     LogicalLine logical;
     for (;;) {
         std::string_view piece;
@@ -183,9 +182,13 @@ void ReadScannedLine(Session& s) {
             if (source.error() != 0) raiseFaultAt(source.error());
             return;
         }
-        if (!scanPiece(s, Trim(piece), logical, true)) return;
-        appendBounded(line.RawLine, " ");
-        appendBounded(line.WorkLine, " ");
+        const std::string_view trimmed = Trim(piece);
+        // Where the statement starts, for the outputs that give positions.
+        if (line.RawLine.empty() && !trimmed.empty())
+            line.StartColumn = AdvanceColumn(piece.substr(0, std::size_t(trimmed.data() - piece.data())), 1);
+        if (!scanPiece(s, trimmed, logical, true)) return;
+        appendWithinLine(line.RawLine, " ", line.Encoding);
+        appendWithinLine(line.WorkLine, " ", line.Encoding);
         if (s.reading.lexicon->continuation == Continuation::CodeSemicolon) {
             // A Clipper comment or literal ends with its physical line.
             logical.restIsComment = false;

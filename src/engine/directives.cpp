@@ -41,6 +41,11 @@ AfterSwitches switchesOf(const MessageState& messages) {
     return {messages.AfterDoCase, messages.AfterLoop, messages.AfterExit, messages.AfterReturn};
 }
 
+AfterSwitches bothSet(const AfterSwitches& a, const AfterSwitches& b) {
+    return {a.afterDoCase && b.afterDoCase, a.afterLoop && b.afterLoop, a.afterExit && b.afterExit,
+            a.afterReturn && b.afterReturn};
+}
+
 void restoreSwitches(MessageState& messages, const AfterSwitches& saved) {
     messages.AfterDoCase = saved.afterDoCase;
     messages.AfterLoop = saved.afterLoop;
@@ -59,11 +64,13 @@ void openBranch(Session& s) {
     ReadingState& reading = s.reading;
     ++reading.branchDepth;
     if (reading.branchDepth > MaxConditionalDepth) return;
-    if (reading.branches.size() < std::size_t(reading.branchDepth)) reading.branches.resize(std::size_t(reading.branchDepth));
-    ConditionalBranch& branch = reading.branches[std::size_t(reading.branchDepth - 1)];
+    const std::size_t depth = std::size_t(reading.branchDepth);
+    if (reading.branches.size() < depth) reading.branches.resize(depth);
+    ConditionalBranch& branch = reading.branches[depth - 1];
     branch.atIf = s.flow;
     branch.switchesAtIf = switchesOf(s.messages);
     branch.alternativeSeen = false;
+    branch.setInEveryBranch = {true, true, true, true};
 }
 
 // #elif, #else: the first alternative keeps where the first branch ended;
@@ -73,9 +80,9 @@ void alternative(Session& s) {
     if (branch == nullptr) return;
     if (!branch->alternativeSeen) {
         branch->firstBranchEnd = s.flow;
-        branch->switchesAtFirstEnd = switchesOf(s.messages);
         branch->alternativeSeen = true;
     }
+    branch->setInEveryBranch = bothSet(branch->setInEveryBranch, switchesOf(s.messages));
     RestoreBlocks(s.flow, branch->atIf);
     restoreSwitches(s.messages, branch->switchesAtIf);
 }
@@ -83,9 +90,13 @@ void alternative(Session& s) {
 void closeBranch(Session& s) {
     ReadingState& reading = s.reading;
     if (reading.branchDepth == 0) return;
-    if (ConditionalBranch* branch = innermostBranch(reading); branch != nullptr && branch->alternativeSeen) {
-        RestoreBlocks(s.flow, branch->firstBranchEnd);
-        restoreSwitches(s.messages, branch->switchesAtFirstEnd);
+    if (ConditionalBranch* branch = innermostBranch(reading); branch != nullptr) {
+        AfterSwitches dead = bothSet(branch->setInEveryBranch, switchesOf(s.messages));
+        if (branch->alternativeSeen)
+            RestoreBlocks(s.flow, branch->firstBranchEnd);
+        else
+            dead = bothSet(dead, branch->switchesAtIf);  // the branch not taken
+        restoreSwitches(s.messages, dead);
     }
     --reading.branchDepth;
 }

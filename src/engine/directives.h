@@ -7,7 +7,8 @@
 //  - in #if/#ifdef/#ifndef ... #elif/#else ... #endif every branch is listed;
 //    at #elif and #else the block structure goes back to what it was at the
 //    #if, and after #endif it continues from the end of the first branch, so
-//    the alternatives are not read one after the other;
+//    the alternatives are not read one after the other (and the code after
+//    #endif is dead only when every branch ends in dead code);
 //  - #pragma BEGINDUMP ... #pragma ENDDUMP holds C code, listed like a TEXT
 //    block.
 #pragma once

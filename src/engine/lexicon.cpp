@@ -97,6 +97,7 @@ constexpr std::array NewerOnlyKeywords{
     fromFour("FINALLY", Action::Clause, K::Try).with(Newer),
     abbreviated("ENDTRY", 5, Action::Close, K::Try).with(Newer),
     exact("WITH", Action::Open, K::With).then("OBJECT", 4).with(Newer),
+    exact("WITH", Action::Open, K::With).with(Newer),  // Visual FoxPro's WITH without OBJECT
     fromFour("ENDWITH", Action::Close, K::With).with(Newer),
     exact("CLASS", Action::Open, K::Class).with(Newer),
     fromFour("CREATE", Action::Open, K::Class).then("CLASS", 5).with(Newer),
@@ -200,8 +201,8 @@ constexpr std::array NewerLoops{K::DoWhile, K::For, K::Scan};
 constexpr std::array NewerExits{K::DoWhile, K::For, K::Scan, K::Switch};
 
 // In character-code order, for the halving search of the reserved words.
-constexpr std::array<std::string_view, 11> NewerReservedWords{
-    "AS", "CLASS", "EACH", "IF", "IN", "INHERIT", "INIT", "INLINE", "NIL", "OBJECT", "SEQUENCE",
+constexpr std::array<std::string_view, 13> NewerReservedWords{
+    "AS", "CLASS", "EACH", "IF", "IN", "INHERIT", "INIT", "INLINE", "NIL", "OBJECT", "SEQUENCE", "SWITCH", "TRY",
 };
 
 constexpr bool sortedByCode(const auto& words) {
@@ -265,10 +266,6 @@ const Lexicon& lexiconOf(char dialect) {
     case DialectFoxPro: return FoxProLexicon;
     default: return ClassicLexicon;
     }
-}
-
-const KeywordForm* findKeyword(const Lexicon& lexicon, std::string_view first, const SecondWord& second) {
-    return firstFollowed(lexicon, lexicon.index->formsOf(first), second);
 }
 
 const KeywordForm* firstFollowed(const Lexicon& lexicon, std::span<const uint8_t> forms, const SecondWord& second) {

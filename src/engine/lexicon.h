@@ -1,6 +1,6 @@
 // The lexicons: what a dialect's statements look like, as data the reading
-// and the classifier follow. A lexicon lists the statement keywords in the
-// order they are tried (with their abbreviation rules and what each opens,
+// and the classifier follow. A lexicon lists the statement keywords (with
+// their abbreviation rules, what must follow them, and what each opens,
 // branches or closes), the comment, directive and separator forms, the
 // continuation rule, how literals open, and a few reading rules of the newer
 // dialects. The classic reading of dBASE III/IV is one of the lexicons;
@@ -89,9 +89,10 @@ struct KeywordForm {
 };
 
 // Every spelling a keyword table accepts (a keyword or a beginning of it long
-// enough), hashed, each with the forms that accept it in table order; so a
-// word is looked up once instead of being compared with every keyword.
-// Keys pack the letters in five bits each, so either case gives the same key.
+// enough), hashed, each with the forms that accept it in the order they are
+// tried; so a word is looked up once instead of being compared with every
+// keyword. Keys pack the letters in five bits each, so either case gives the
+// same key.
 struct KeywordIndex {
     static constexpr std::size_t Slots = 512;  // a power of two
     static constexpr std::size_t MaxEntries = 512;
@@ -113,7 +114,8 @@ struct KeywordIndex {
         }
     }
     constexpr std::span<const uint8_t> formsAt(std::size_t slot) const {
-        return slot == Slots ? std::span<const uint8_t>() : std::span<const uint8_t>(forms).subspan(first[slot], count[slot]);
+        if (slot == Slots) return {};
+        return std::span<const uint8_t>(forms).subspan(first[slot], count[slot]);
     }
 
     static constexpr std::size_t slotOf(uint64_t key) {
@@ -129,7 +131,7 @@ struct KeywordIndex {
         }
         return key;
     }
-    // The numbers of the forms that accept word, in table order.
+    // The numbers of the forms that accept word, in the order they are tried.
     constexpr std::span<const uint8_t> formsOf(std::string_view word) const { return formsAt(find(keyOf(word))); }
 };
 
@@ -169,7 +171,7 @@ struct Lexicon {
     // more of what follows are tried first, then the table's order; the
     // first whose follow-up matches wins.
     std::span<const KeywordForm> keywords = {};
-    const KeywordIndex* index = nullptr;    // keywords by first letter
+    const KeywordIndex* index = nullptr;  // the keywords by spelling
 
     // Comment and directive forms. With scansComments, "//", "/* */", "&&" and
     // whole-line "*" and NOTE comments are found outside literals and kept out
@@ -208,10 +210,9 @@ struct SecondWord {
     bool last = true;        // nothing follows word 2 (or word 1, when there is no word 2)
 };
 
-// The first form of the lexicon that a statement beginning with first (either
-// case) and then second matches; nullptr when none does.
-const KeywordForm* findKeyword(const Lexicon& lexicon, std::string_view first, const SecondWord& second);
-// The same among forms (numbers from the lexicon's index).
+// Of forms (the numbers the lexicon's index gives for a statement's first
+// word), the first that what follows the word (second) matches; nullptr when
+// none does.
 const KeywordForm* firstFollowed(const Lexicon& lexicon, std::span<const uint8_t> forms, const SecondWord& second);
 // The first form whose keyword the word is, whatever follows it.
 const KeywordForm* findKeywordWord(const Lexicon& lexicon, std::string_view first);

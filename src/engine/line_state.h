@@ -1,19 +1,22 @@
 // The current logical source line of the module being read: the text as read
 // (RawLine, what the listing shows), the copy that is tokenised (WorkLine),
 // its token table, the logical line counter and the output-range switch.
-// Every line is at most MaxLineLength characters; the strings keep their
-// capacity from line to line, so reading and tokenising allocate nothing.
+// Every line is at most MaxLineLength characters (of up to four bytes each in
+// a UTF-8 module); the strings keep their capacity from line to line, so
+// reading and tokenising allocate nothing.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "engine/source_encoding.h"
 #include "platform/text_input.h"
 
 namespace tarvo {
 
 constexpr int MaxLineLength = 255;
+constexpr int MaxLineBytes = int(TextInput::MaxLineBytes);
 constexpr int MaxWords = 255;
 // Statements one line may hold, separated by ';'. Separators beyond these
 // are taken as ordinary tokens of the last statement.
@@ -32,22 +35,24 @@ enum class TokenKind : uint8_t {
 
 // A copy of the word table (see LineState).
 struct WordTable {
-    std::array<uint8_t, MaxWords + 1> start{};
-    std::array<uint8_t, MaxWords + 1> length{};
+    std::array<uint16_t, MaxWords + 1> start{};
+    std::array<uint16_t, MaxWords + 1> length{};
     std::array<TokenKind, MaxWords + 1> kind{};
     int count = 0;
 };
 
 struct LineState {
     LineState() {
-        RawLine.reserve(MaxLineLength + 1);
-        WorkLine.reserve(MaxLineLength + 1);
+        RawLine.reserve(MaxLineBytes + 1);
+        WorkLine.reserve(MaxLineBytes + 1);
         FirstWord.reserve(MaxLineLength + 1);
         WordStart.fill(1);
     }
 
     // The source file of the current module; the module pass opens and closes it.
     TextInput Source;
+    // How its bytes make characters and names (engine/source_encoding.h).
+    SourceEncoding Encoding;
 
     std::string RawLine;   // the logical line as read, later re-cased or given a condition comment
     std::string WorkLine;  // the copy that is tokenised; token positions index into it
@@ -55,8 +60,8 @@ struct LineState {
     // The word table. Entry n (1..WordCount) is token n; entry 0 is never used.
     // WordStart is 1-based in WorkLine. Entries beyond WordCount have start 1,
     // length 0 and kind None, so Word(n) of them is empty.
-    std::array<uint8_t, MaxWords + 1> WordStart{};
-    std::array<uint8_t, MaxWords + 1> WordLength{};
+    std::array<uint16_t, MaxWords + 1> WordStart{};
+    std::array<uint16_t, MaxWords + 1> WordLength{};
     std::array<TokenKind, MaxWords + 1> WordKind{};
     int WordCount = 0;
 

@@ -8,6 +8,7 @@
 #include "engine/block_stack.h"
 #include "engine/classify.h"
 #include "engine/messages.h"
+#include "engine/source_encoding.h"
 #include "engine/source_lines.h"
 #include "engine/structure_checks.h"
 #include "engine/text_routines.h"
@@ -20,9 +21,6 @@
 #include "output/render.h"
 #include "output/run_files.h"
 #include "output/writer.h"
-#include "platform/device_names.h"
-#include "platform/host_files.h"
-#include "platform/program.h"
 #include "run/session.h"
 #include "xref/capture.h"
 #include "xref/name_lists.h"
@@ -37,9 +35,6 @@ constexpr char ModuleMark = char(254);
 
 char destination() {
     return options().destination;
-}
-bool fileDestination() {
-    return destination() == 'F' || destination() == 'O';
 }
 bool printerStyle() {
     return destination() == 'P' || destination() == 'O';
@@ -65,37 +60,13 @@ void showModuleInFooter(Session& s) {
     screen.gotoXY(1, row);
 }
 
-// Only a plain file that the run wrote is deleted: never a device, a
-// directory, or whatever a name with wildcards would match. A file it
-// replaced in this run takes its place again.
-void deleteOutputFile(Session& s, std::string_view name) {
-    if (name.empty() || name.find_first_of("*?") != std::string_view::npos) return;
-    if (isConsoleName(name) || printerPortOfName(name) != 0) return;
-    const std::vector<DirEntry> found = findFiles(name, AttrHidden | AttrSystem);
-    if (found.size() != 1 || (found.front().attributes & AttrSystem) != 0) return;
-    if (!restoreReplacedFile(s, name)) deleteFile(name);
-}
-
-// The files of the module being written, at a quit or when the program ends
-// in the middle of it: a stopped module leaves no partial files.
-void deletePartialOutputs(Session& s) {
-    if (!fileDestination()) return;
-    deleteOutputFile(s, s.output.listingName);
-    deleteOutputFile(s, s.output.xrefName);
-}
-
-// The session whose module pass is under way, for the end-of-program handler
-// below (handlers take no arguments).
-Session* passUnderWay = nullptr;
-
-// The program ends during the pass (a module or an output that cannot be
-// opened, a source that cannot be read, a signal): the module being written
-// leaves no partial files, and the originals its outputs replaced are dropped
-// as at the end of the pass.
-void abandonPass() {
-    Session& s = *passUnderWay;
-    if (s.output.ListingChannel.isOpen()) deletePartialOutputs(s);
-    dropKeptOriginals(s);
+// Every module in the table is a file the run will read: no output may
+// take its place.
+void noteModulesToRead(Session& s) {
+    for (int& noted = s.output.files.modulesNoted; noted < s.modules.ModuleCount; ++noted) {
+        const std::string file = moduleFile(s, noted + 1);
+        if (!file.empty()) noteFileToRead(s, file);
+    }
 }
 
 // Notes the module as a source of the run and opens its listing (and
@@ -106,6 +77,7 @@ void abandonPass() {
 bool openModuleOutputs(Session& s, bool& firstOutput) {
     const std::string_view entry = s.modules.currentEntry();
     if (!noteSourceFile(s, entry)) return false;
+    noteModulesToRead(s);
     const bool single = s.run.SingleOutput;
     const std::string listing = single
                                     ? std::string(options().outputFileName.view())
@@ -116,13 +88,14 @@ bool openModuleOutputs(Session& s, bool& firstOutput) {
     openListing(s, listing, single ? firstOutput : true);
     if (single) firstOutput = false;
     if (s.modules.ModuleIndex == 1 && destination() == 'P' && printerReady(s.run.printerNumber))
-        writeChannel(s, setup().printerSetupSequence.view());
+        writeChannelBytes(s, setup().printerSetupSequence.view());
     if (options().crossReference) openXref(s, xref);
     return s.run.RunState != 'Q';
 }
 
 // The end of a module: its summary and last cross-reference unless the user
-// quit, then the channels are closed; a quit module leaves no partial files.
+// quit, then the channels are closed and its files take their names; a quit
+// module leaves no partial files (run_files.h).
 void finishModule(Session& s) {
     if (s.run.RunState != 'Q') {
         if (!LineShown(s) && !options().errorsOnly) writeOut(s, "", PlainText, true);
@@ -135,7 +108,8 @@ void finishModule(Session& s) {
     s.observers.moduleEnded(s);
     closeXref(s);
     closeListing(s);
-    if (s.run.RunState == 'Q') deletePartialOutputs(s);
+    noteModulesToRead(s);
+    finishModuleFiles(s);
 }
 
 void passFoundModule(Session& s, bool& firstOutput) {
@@ -149,6 +123,7 @@ void passFoundModule(Session& s, bool& firstOutput) {
         finishModule(s);
         return;
     }
+    useSourceCodepage(s, sourceCodepageOf(s, s.modules.currentEntry()));
     s.line.Source.openOrFault(s.modules.currentEntry());
     SelectReading(s);
     s.observers.moduleStarted(s);
@@ -186,8 +161,6 @@ void ModulePass(Session& s) {
     ModuleState& m = s.modules;
     bool firstOutput = true;
     startRunFiles(s);
-    passUnderWay = &s;
-    installEndHandler(abandonPass);
     while (m.ModuleIndex < m.ModuleCount && s.run.RunState != 'Q') {
         ModuleReset(s);
         ++m.ModuleIndex;
@@ -198,9 +171,6 @@ void ModulePass(Session& s) {
         else
             reportMissingModule(s);
     }
-    removeEndHandler(abandonPass);
-    passUnderWay = nullptr;
-    dropKeptOriginals(s);
 }
 
 void ModuleReset(Session& s) {

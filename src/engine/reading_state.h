@@ -19,13 +19,15 @@ struct AfterSwitches {
 
 // One #if, #ifdef or #ifndef: the block state at it, and, once an #elif or
 // #else was met, the state at the end of its first branch, which the code
-// after #endif continues from.
+// after #endif continues from. The code after #endif is dead only when every
+// branch (an #if without #else has an empty one) ends in dead code: the
+// switches set at the end of all branches so far.
 struct ConditionalBranch {
     FlowState atIf;
     AfterSwitches switchesAtIf;
     bool alternativeSeen = false;
     FlowState firstBranchEnd;
-    AfterSwitches switchesAtFirstEnd;
+    AfterSwitches setInEveryBranch;
 };
 
 // Branches nested deeper than this are listed without their block state kept.

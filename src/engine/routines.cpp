@@ -25,6 +25,7 @@ void EndRoutineBlocks(Session& s) {
     s.messages.LineMessageCount = 0;
     s.messages.MessagesPending = false;
     ResetBlocks(s.flow);
+    s.flow.LinePrefix = s.flow.DiagramPrefix;  // an opener on this line opens at the outer margin
 }
 
 }  // namespace tarvo

@@ -18,22 +18,13 @@ namespace tarvo {
 
 namespace {
 
-// Cut only when the piece does not fit. (Written so, the compiler copies
-// with a call to memcpy; a length it knows to be below 256 it copies with a
-// slow-starting string instruction, once per line.)
-void appendBounded(std::string& line, std::string_view piece) {
-    const std::size_t limit = std::size_t(MaxLineLength);
-    if (line.size() + piece.size() > limit) piece = piece.substr(0, limit - std::min(line.size(), limit));
-    line.append(piece);
-}
-
 // One physical line as it stands.
 void readRawLine(Session& s) {
     TextInput& source = s.line.Source;
     s.line.RawLine.clear();
     std::string_view piece;
     if (source.readLine(piece)) {
-        appendBounded(s.line.RawLine, piece);
+        appendWithinLine(s.line.RawLine, piece, s.line.Encoding);
     } else if (source.error() != 0) {
         raiseFaultAt(source.error());
     }
@@ -63,6 +54,7 @@ void ReadSourceLine(Session& s) {
 void ReadLogicalLine(Session& s, bool keepBlanks) {
     TextInput& source = s.line.Source;
     std::string& line = s.line.RawLine;
+    const SourceEncoding& encoding = s.line.Encoding;
     line.clear();
     s.line.StartLine = source.linesRead() + 1;
     s.line.StartColumn = 1;
@@ -81,10 +73,10 @@ void ReadLogicalLine(Session& s, bool keepBlanks) {
         }
         continued = !piece.empty() && piece.back() == ';';
         if (continued) {
-            appendBounded(line, piece.substr(0, piece.size() - 1));
-            appendBounded(line, " ");
+            appendWithinLine(line, piece.substr(0, piece.size() - 1), encoding);
+            appendWithinLine(line, " ", encoding);
         } else {
-            appendBounded(line, piece);
+            appendWithinLine(line, piece, encoding);
         }
         if (source.atEnd()) return;
     }

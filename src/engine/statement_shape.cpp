@@ -47,6 +47,7 @@ AfterFirstWord operatorAt(const Session& s, int n) {
 AfterFirstWord afterFirstWord(const Session& s) { return operatorAt(s, 2); }
 
 bool assignsFirstWord(const Session& s, bool classicOnly) {
+    if (classicOnly) return Word(s, 2) == "=";
     const AfterFirstWord shape = afterFirstWord(s);
     if (shape == AfterFirstWord::Equals) return true;
     return !classicOnly && (shape == AfterFirstWord::Assign || shape == AfterFirstWord::Compound ||
@@ -54,10 +55,9 @@ bool assignsFirstWord(const Session& s, bool classicOnly) {
 }
 
 bool firstWordIsName(const Session& s, bool classicOnly) {
-    if (assignsFirstWord(s, classicOnly)) return true;
+    if (classicOnly) return Word(s, 2) == "=";
     const AfterFirstWord shape = afterFirstWord(s);
-    return !classicOnly && (shape == AfterFirstWord::Alias || shape == AfterFirstWord::Send ||
-                            shape == AfterFirstWord::Subscript);
+    return shape != AfterFirstWord::Nothing && shape != AfterFirstWord::Call;
 }
 
 bool assignedAt(const Session& s, int n, bool compound) {

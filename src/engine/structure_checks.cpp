@@ -52,18 +52,18 @@ std::string_view blockErrorMessage(Session& s) {
     case LineKind::PrintJob:
         return "END PRINT without PRINT";
     case LineKind::None:
-        if (kind == LineKind::EndBlock) return "END without an open structure";
+        if (kind == LineKind::EndBlock) return "END without a structure";
         if (kind != LineKind::CaseClause) return {};
         flow.LineFlags = LineKind::None;  // counts as an ordinary statement from here on
         return "Missing DO CASE statement";
     case LineKind::Switch:
         return "ENDSWITCH without SWITCH";
     case LineKind::Sequence:
-        return kind == LineKind::Else ? "RECOVER without BEGIN SEQUENCE" : "END SEQUENCE without BEGIN";
+        return kind == LineKind::Else ? "RECOVER without SEQUENCE" : "END SEQUENCE without BEGIN";
     case LineKind::Try:
         return kind == LineKind::Else ? "CATCH without TRY" : "ENDTRY without TRY";
     case LineKind::With:
-        return "ENDWITH without WITH OBJECT";
+        return "ENDWITH without WITH";
     case LineKind::Class:
         return "ENDCLASS without CLASS";
     default:
@@ -81,7 +81,7 @@ std::string_view openStructureMessage(LineKind kind) {
     case LineKind::Scan: return "Open SCAN from line ";
     case LineKind::PrintJob: return "Open PRINT from line ";
     case LineKind::Switch: return "Open SWITCH from line ";
-    case LineKind::Sequence: return "Open SEQUENCE from line ";
+    case LineKind::Sequence: return "Open BEGIN from line ";
     case LineKind::Try: return "Open TRY from line ";
     case LineKind::With: return "Open WITH from line ";
     case LineKind::Class: return "Open CLASS from line ";

@@ -4,7 +4,8 @@
 //
 // A carriage return is put behind the text as an end marker; when the line
 // already has 255 characters the marker replaces the last one, which is then
-// gone from WorkLine after the scan.
+// gone from WorkLine after the scan. Which bytes make names is the module's
+// table (engine/source_encoding.h).
 #include "engine/tokens.h"
 
 #include <algorithm>
@@ -20,15 +21,7 @@ namespace {
 
 constexpr char EndMarker = '\r';
 
-constexpr bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-// A table: identifiers are most of a program's characters.
-constexpr std::array<bool, 256> NameChars = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) table[std::size_t(c)] = isLetter(char(c)) || isDigit(char(c)) || c == '_';
-    return table;
-}();
-bool isNameChar(char c) { return NameChars[uint8_t(c)]; }
 bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 // The characters that begin "//", "/*", ":=" and statement separators.
 constexpr std::array<bool, 256> MarkChars = [] {
@@ -41,8 +34,9 @@ constexpr std::array<bool, 256> MarkChars = [] {
 // position after the token and stores its kind.
 class Scanner {
 public:
-    Scanner(std::string_view text, const Lexicon& lexicon)
-        : text_(text), end_(text.size() - 1), braces_(lexicon.braces), subscripts_(lexicon.subscripts) {}
+    Scanner(std::string_view text, const CharClasses& classes, const Lexicon& lexicon)
+        : text_(text), end_(text.size() - 1), classes_(classes), braces_(lexicon.braces),
+          subscripts_(lexicon.subscripts) {}
 
     std::size_t scan(std::size_t p, TokenKind& kind) const {
         const char c = text_[p];
@@ -82,6 +76,9 @@ public:
     }
 
 private:
+    bool isLetter(char c) const { return classes_[uint8_t(c)] & NameStart; }
+    bool isNameChar(char c) const { return classes_[uint8_t(c)] & NamePart; }
+
     std::size_t identifier(std::size_t p, TokenKind& kind) const {
         ++p;  // the letter
         while (isNameChar(text_[p])) ++p;
@@ -113,6 +110,7 @@ private:
 
     std::string_view text_;
     std::size_t end_;  // position of the marker
+    const CharClasses& classes_;
     Braces braces_;
     bool subscripts_;
 };
@@ -131,15 +129,15 @@ void Tokenise(Session& s) {
     line.WordCount = 0;
 
     std::string& text = line.WorkLine;
-    cutTo(text, MaxLineLength);
+    const SourceEncoding& encoding = line.Encoding;
+    cutTo(text, encoding.prefix(text, MaxLineLength));
+    if (encoding.length(text) == std::size_t(MaxLineLength))
+        text.resize(encoding.prefix(text, MaxLineLength - 1));
     const std::size_t n = text.size();
-    if (n == std::size_t(MaxLineLength))
-        text.back() = EndMarker;
-    else
-        text.push_back(EndMarker);  // within the capacity reserved for it
+    text.push_back(EndMarker);  // within the capacity reserved for it
 
     const Lexicon& lexicon = *s.reading.lexicon;
-    const Scanner scanner(text, lexicon);
+    const Scanner scanner(text, *encoding.classes, lexicon);
     bool marks = false;
     std::size_t p = 0;
     while (p < n && isBlankOrControl(text[p])) ++p;
@@ -147,8 +145,8 @@ void Tokenise(Session& s) {
         const int w = ++line.WordCount;
         TokenKind kind = TokenKind::None;
         const std::size_t after = scanner.scan(p, kind);
-        line.WordStart[w] = uint8_t(p + 1);
-        line.WordLength[w] = uint8_t(after - p);
+        line.WordStart[w] = uint16_t(p + 1);
+        line.WordLength[w] = uint16_t(after - p);
         line.WordKind[w] = kind;
         marks |= MarkChars[uint8_t(text[p])];
         p = after;
@@ -182,9 +180,18 @@ void SetFirstWord(Session& s) {
     first.clear();
     // A character at a time: first words are short, and the compiler copies
     // a length it knows to be below 256 with a slow-starting string instruction.
-    for (const char c : Word(s, 1)) first.push_back(upperChar(c));
+    // The keyword index's key on the way: letters only, at most MaxLetters.
+    uint64_t key = 0;
+    bool letters = true;
+    for (const char c : Word(s, 1)) {
+        const char upper = upperChar(c);
+        first.push_back(upper);
+        letters = letters && upper >= 'A' && upper <= 'Z';
+        key = key * 32 + uint64_t(upper & 31);
+    }
     s.line.FirstWordLength = int(first.size());
-    s.line.FirstWordKey = KeywordIndex::keyOf(first);
+    const bool keyed = letters && !first.empty() && first.size() <= KeywordIndex::MaxLetters;
+    s.line.FirstWordKey = keyed ? key : 0;
 }
 
 }  // namespace tarvo

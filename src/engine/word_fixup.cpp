@@ -19,7 +19,9 @@ namespace tarvo {
 
 namespace {
 
-void convert(char mode, char* word, std::size_t length) {
+// Only ASCII letters change; the letters counted (P, S) are characters, of
+// several bytes each in a UTF-8 module.
+void convert(char mode, char* word, std::size_t length, const SourceEncoding& encoding) {
     std::size_t upperCount;
     switch (mode) {
         case 'U': upperCount = length; break;
@@ -28,8 +30,11 @@ void convert(char mode, char* word, std::size_t length) {
         case 'S': upperCount = 4; break;
         default: return;
     }
-    for (std::size_t i = 0; i < length; ++i)
-        word[i] = i < upperCount ? upperChar(word[i]) : lowerChar(word[i]);
+    const std::string_view text(word, length);
+    for (std::size_t i = 0, character = 0; i < length; ++character) {
+        const std::size_t next = i + std::max<std::size_t>(encoding.prefix(text.substr(i), 1), 1);
+        for (; i < next; ++i) word[i] = character < upperCount ? upperChar(word[i]) : lowerChar(word[i]);
+    }
 }
 
 // SET, and any beginning of SELECT (S to SELECT).
@@ -46,7 +51,7 @@ void Recase(Session& s, int n, bool reserved) {
     std::size_t length = line.WordLength[std::size_t(n)];
     if (start + length > line.WorkLine.size()) return;
     convert(reserved ? setup().reservedWordCase : setup().variableCase, line.WorkLine.data() + start,
-            length);
+            length, line.Encoding);
 }
 
 void WordFixUp(Session& s) {

@@ -50,7 +50,8 @@ void recordContents(Session& s, std::string_view text, ContentsKind kind) {
     m.ContentsDropped = m.ContentsCount >= MaxContents;
     if (m.ContentsDropped) return;
     ContentsEntry& entry = m.ContentsTable[std::size_t(m.ContentsCount++)];
-    entry.text = text.substr(0, ContentsTextLength);
+    entry.text = text.substr(0, s.line.Encoding.prefix(text, ContentsTextLength));
+    entry.page = s.line.Encoding.page;
     entry.listingPage = page;
     entry.xrefPage = 0;
 }
@@ -71,8 +72,8 @@ void writeContents(Session& s) {
     writeOut(s, "------                                        -------     ---------", Plain, true);
     for (int n = 0; n < m.ContentsCount; ++n) {
         const ContentsEntry& entry = m.ContentsTable[std::size_t(n)];
-        std::string line = entry.text;
-        line.append(47 - entry.text.size(), ' ');
+        writeSourceIn(s, entry.page, entry.text, Plain, false);
+        std::string line(47 - characterCount(entry.page, entry.text), ' ');
         line += IntToText(entry.listingPage, 4);
         line.append(10, ' ');
         line += IntToText(entry.xrefPage, 4);

@@ -45,7 +45,8 @@ bool hasExtension(std::string_view name) { return FileNamePart(name).find('.') !
 void addProcedureName(Session& s, std::string_view name) {
     ModuleState& m = s.modules;
     if (m.ProcedureCount >= MaxProcedures) return;
-    m.ProcedureNames[std::size_t(m.ProcedureCount++)] = name.substr(0, ProcedureNameLength);
+    m.ProcedureNames[std::size_t(m.ProcedureCount++)] =
+        name.substr(0, s.line.Encoding.prefix(name, ProcedureNameLength));
 }
 
 // FileNamePart(entry) == file, with a cheap test first that turns away
@@ -214,7 +215,7 @@ void handleProcedureStatement(Session& s, const RoutineStart& routine) {
     }
 
     m.ModuleName = UpperCase(routine.name);
-    cutTo(m.ModuleName, ModuleNameLength);
+    cutTo(m.ModuleName, s.line.Encoding.prefix(m.ModuleName, ModuleNameLength));
     m.Routine = routine.kind;
     m.RoutineLine = s.line.LineNumber;
     if (o.modules) {
@@ -232,23 +233,27 @@ void handleProcedureStatement(Session& s, const RoutineStart& routine) {
 }
 
 bool isProcedureName(const Session& s, std::string_view name) {
-    name = name.substr(0, ProcedureNameLength);
+    name = name.substr(0, s.line.Encoding.prefix(name, ProcedureNameLength));
     for (int n = 0; n < s.modules.ProcedureCount; ++n)
         if (s.modules.ProcedureNames[std::size_t(n)] == name) return true;
     return false;
 }
 
-bool locateModule(Session& s, int index) {
-    ModuleState& m = s.modules;
-    if (index < 1 || index > m.ModuleCount) return false;
-    std::string& entry = m.ModuleTable[std::size_t(index - 1)];
-    if (FileExists(entry)) return true;
+std::string moduleFile(const Session& s, int index) {
+    const std::string_view entry = s.modules.entry(index);
+    if (entry.empty() || FileExists(entry)) return std::string(entry);
     std::string candidate = s.run.SourceDirectory;
     candidate += FileNamePart(entry);
-    if (!FileExists(candidate)) return false;
+    return FileExists(candidate) ? candidate : std::string();
+}
+
+bool locateModule(Session& s, int index) {
+    std::string file = moduleFile(s, index);
+    if (file.empty()) return false;
     // Kept whole: a source directory can make the name longer than an entry
     // holds, and the cut name would not open.
-    entry = std::move(candidate);
+    std::string& entry = s.modules.ModuleTable[std::size_t(index - 1)];
+    if (file != entry) entry = std::move(file);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // file MODULES., and finding a module's file when its turn comes.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tarvo {
@@ -58,8 +59,10 @@ void handleProcedureStatement(Session& s, const RoutineStart& routine);
 
 // name, cut to 10 characters, is one of the procedure names met in this run.
 bool isProcedureName(const Session& s, std::string_view name);
-// Finds the file of entry index: the entry itself, else SourceDirectory plus
-// its file-name part (which then replaces the entry).
+// The file that entry index is read from: the entry itself, else
+// SourceDirectory plus its file-name part; empty when neither exists.
+std::string moduleFile(const Session& s, int index);
+// Finds the file of entry index (moduleFile), which then replaces the entry.
 bool locateModule(Session& s, int index);
 
 }  // namespace tarvo

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "engine/lexicon.h"
 
 namespace tarvo {
@@ -29,6 +30,7 @@ enum class ContentsKind { Section, Global, CrossReference };
 
 struct ContentsEntry {
     std::string text;     // at most ContentsTextLength characters
+    Codepage page = Codepage::Cp437;  // of the module the text comes from
     int listingPage = 0;  // PageNumber when the entry was made
     int xrefPage = 0;     // PageNumber when its local cross-reference began; 0 when none
 };

@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "engine/text_routines.h"
 #include "modules/discovery.h"
+#include "output/run_files.h"
 #include "output/writer.h"
 #include "platform/host_files.h"
 #include "platform/program.h"
@@ -212,6 +213,7 @@ std::string baseName(std::string_view path) {
 void addProjectModules(Session& s, const std::string& projectFile,
                        const std::vector<std::string>& modules) {
     s.modules.projectFiles.push_back(projectFile);
+    noteFileToRead(s, projectFile);  // read during the pass, by the auto reading
     for (const std::string& module : modules) addFoundModule(s, module);
 }
 

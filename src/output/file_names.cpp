@@ -2,6 +2,7 @@
 #include "output/file_names.h"
 
 #include "engine/text_routines.h"
+#include "platform/device_names.h"
 
 namespace tarvo {
 
@@ -12,6 +13,13 @@ std::string derivedFileName(std::string_view name, std::string_view extension) {
     result += '.';
     result += extension;
     return result;
+}
+
+std::string outputNameRefusal(std::string_view name) {
+    if (Trim(name).empty()) return "The output file name is empty";
+    if (name.size() > MaxTextLength) return "The output file name is longer than 255 characters";
+    if (isSerialPortName(name)) return std::string(name) + " is the serial port: it cannot take the output";
+    return "";
 }
 
 }  // namespace tarvo

@@ -1,11 +1,14 @@
-// The output side of a run: the two text channels (the listing and, with one
-// file per module, the module's cross-reference), which of them channel
-// writes go to, the page count of printed output, and what the writer needs
-// to stop a run in order after a failed write.
+// The output side of a run: the print jobs of the printer ports, the two text
+// channels (the listing and, with one file per module, the module's
+// cross-reference), which of them channel writes go to, the page count of
+// printed output, and what the writer needs to stop a run in order after a
+// failed write.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "output/run_files.h"
 #include "platform/text_output.h"
@@ -18,6 +21,9 @@ constexpr std::size_t MarginRoom = 2 * 256 + 2;
 struct OutputState {
     OutputState() { Margin.reserve(MarginRoom); }
 
+    // A run prints one job per port, however often its channels open and
+    // close on the port; declared first, so the channels close into it.
+    PrinterJobs printerJobs;
     TextOutput ListingChannel;
     TextOutput XrefChannel;
     bool XrefActive = false;  // channel writes go to XrefChannel
@@ -39,6 +45,14 @@ struct OutputState {
     bool inPageBreak = false;
     // The run's sources and the files its channels opened fresh.
     RunFiles files;
+    // The F, O and P outputs are written in UTF-8 (--output-encoding=utf-8).
+    bool utf8Output = false;
+    // Room for a text on its way out decoded or encoded; it keeps its
+    // capacity, so converting a line allocates nothing after the first ones.
+    std::u32string decoded;
+    std::string encoded;
+    // Where the characters of a UTF-8 line being split begin (output/render_split.cpp).
+    std::vector<uint32_t> charStarts;
 };
 
 }  // namespace tarvo

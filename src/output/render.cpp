@@ -34,15 +34,18 @@ void drawChar(Session& s, char c) { s.output.Margin.push_back(c); }
 // is ListingWidth - 1 characters wide.
 void writeTruncated(Session& s) {
     const std::string_view text = s.line.RawLine;
-    const int count = s.run.ListingWidth - (OutputLineLength(s) - int(text.size())) - 1;
-    writeOut(s, text.substr(0, std::size_t(std::clamp(count, 0, int(text.size())))), setup().sourceLineColor, false);
+    const SourceEncoding& encoding = s.line.Encoding;
+    const int length = int(encoding.length(text));
+    const int count = s.run.ListingWidth - (OutputLineLength(s) - length) - 1;
+    writeSource(s, text.substr(0, encoding.prefix(text, std::size_t(std::clamp(count, 0, length)))),
+                setup().sourceLineColor, false);
 }
 
 // A line inside TEXT ... ENDTEXT: written as read, without margin or corner.
 void renderTextLine(Session& s) {
     const std::string_view text = s.line.RawLine;
     if (OutputLineLength(s) <= s.run.ListingWidth - 2)
-        writeOut(s, text, setup().sourceLineColor, false);
+        writeSource(s, text, setup().sourceLineColor, false);
     else if (setup().truncateLongLines)
         writeTruncated(s);
     else
@@ -61,7 +64,7 @@ bool tooLong(const Session& s) {
 
 void renderStatementText(Session& s) {
     if (!tooLong(s))
-        writeOut(s, s.line.RawLine, setup().sourceLineColor, false);
+        writeSource(s, s.line.RawLine, setup().sourceLineColor, false);
     else if (setup().truncateLongLines)
         writeTruncated(s);
     else

@@ -4,13 +4,19 @@
 // with "+ " at the start of the next, and a comment's continuation starts
 // with "* " again. Every round must make the rest shorter, so the splitting
 // always ends: where the scan finds no break character after the first
-// position, or only one inside what the previous round put in front, or one
-// that would not shorten the rest, that round breaks hard at the width; and
-// where even that cannot shorten the rest, the rest is written whole.
+// position, or one that would not shorten the rest, that round breaks hard at
+// the width; and where even that cannot shorten the rest, the rest is written
+// whole. A break inside what the previous round put in front of the rest (the
+// blank of "+ \"") is taken like any other: it leaves "+" alone on its line.
 //
 // The rest is kept as a short lead (what the breaks put in front of it) and a
-// view of the unbroken tail of the text, so nothing is copied.
+// view of the unbroken tail of the text, so nothing is copied. Positions and
+// lengths count characters: bytes in an 8-bit code page, whole sequences in
+// a UTF-8 module, where a break can only fall between two characters (and
+// every character from U+007F on is a break character, as every byte from
+// 127 is in the 8-bit pages).
 #include <algorithm>
+#include <vector>
 
 #include "config/settings.h"
 #include "engine/classify.h"
@@ -22,6 +28,32 @@ namespace tarvo {
 
 namespace {
 
+// Where the characters of the text begin: at every byte in an 8-bit code
+// page, at each UTF-8 sequence otherwise (kept in room, which the session
+// keeps from line to line).
+class CharPositions {
+public:
+    CharPositions(std::string_view text, const SourceEncoding& encoding, std::vector<uint32_t>& room)
+        : text_(text), count_(text.size()) {
+        if (!encoding.utf8) return;
+        room.clear();
+        for (std::size_t at = 0; at < text.size(); at += encoding.prefix(text.substr(at), 1))
+            room.push_back(uint32_t(at));
+        count_ = room.size();
+        room.push_back(uint32_t(text.size()));
+        starts_ = room.data();
+    }
+    std::string_view text() const { return text_; }
+    std::size_t count() const { return count_; }
+    // The byte at which character k (0-based) begins; the text's size for count().
+    std::size_t offset(std::size_t k) const { return starts_ ? starts_[k] : k; }
+
+private:
+    std::string_view text_;
+    std::size_t count_;
+    const uint32_t* starts_ = nullptr;
+};
+
 // What is still to be written: lead, then tail.
 struct Rest {
     // Room for "+ " and a quote, "* ", and what a break inside an earlier
@@ -30,13 +62,22 @@ struct Rest {
     static constexpr int LeadRoom = 16;
     char lead[LeadRoom] = {};
     int leadLength = 0;
-    std::string_view tail;
+    // The tail: the text's characters from number from (0-based) on.
+    const CharPositions* chars = nullptr;
+    std::size_t from = 0;
 
-    int length() const { return leadLength + int(tail.size()); }
-    // The character at 1-based position pos (a blank outside the rest).
+    int length() const { return leadLength + int(chars->count() - from); }
+    std::string_view tail() const { return chars->text().substr(chars->offset(from)); }
+    // The first count characters of the tail.
+    std::string_view tailHead(int count) const {
+        const std::size_t start = chars->offset(from);
+        return chars->text().substr(start, chars->offset(from + std::size_t(count)) - start);
+    }
+    // The character at 1-based position pos (its first byte; a blank outside the rest).
     char at(int pos) const {
         if (pos < 1 || pos > length()) return ' ';
-        return pos <= leadLength ? lead[pos - 1] : tail[std::size_t(pos - 1 - leadLength)];
+        if (pos <= leadLength) return lead[pos - 1];
+        return chars->text()[chars->offset(from + std::size_t(pos - 1 - leadLength))];
     }
 };
 
@@ -56,7 +97,7 @@ bool breakBefore(const Rest& rest, int p, bool comment, bool textLine, Break& ou
     if (taken < 1 || taken > rest.length()) return false;
     const int fromLead = std::min(taken, rest.leadLength);
     out.headLead = std::string_view(rest.lead, std::size_t(fromLead));
-    out.headTail = rest.tail.substr(0, std::size_t(taken - fromLead));
+    out.headTail = rest.tailHead(taken - fromLead);
     out.closer = textLine ? 0 : closeOpenQuote(out.headLead, out.headTail);
 
     Rest& next = out.rest;
@@ -71,7 +112,8 @@ bool breakBefore(const Rest& rest, int p, bool comment, bool textLine, Break& ou
     if (out.closer && !put(std::string_view(reopen, 3))) return false;
     if (comment && !put("* ")) return false;
     if (!put(std::string_view(rest.lead + fromLead, std::size_t(rest.leadLength - fromLead)))) return false;
-    next.tail = rest.tail.substr(std::size_t(taken - fromLead));
+    next.chars = rest.chars;
+    next.from = rest.from + std::size_t(taken - fromLead);
     return next.length() < rest.length();
 }
 
@@ -114,21 +156,21 @@ void splitLongLine(Session& s, int indent, std::string_view text, bool textLine)
     // The widest first part: with ";", line number and margin, ListingWidth - 2.
     const int widest = width - 3 - numberWidth - indent;
 
+    const CharPositions positions(text, s.line.Encoding, s.output.charStarts);
     Rest rest;
-    rest.tail = text;
+    rest.chars = &positions;
     Break cut;
     while (numberWidth + indent + rest.length() > width - 2) {
         int p = widest;
         while (p > 1 && !isBreakChar(rest.at(p))) --p;
-        // A break inside what the previous round put in front would only move
-        // that piece to a line of its own.
-        const bool scanned = p > 1 && p - 1 > rest.leadLength;
-        const bool broken = (scanned && breakBefore(rest, p, comment, textLine, cut)) ||
+        // The break found is taken wherever it lies, also inside what the
+        // previous round put in front, as long as it shortens the rest.
+        const bool broken = (p > 1 && breakBefore(rest, p, comment, textLine, cut)) ||
                             breakBefore(rest, widest, comment, textLine, cut);
         if (!broken) break;  // the rest cannot be shortened: it is written whole
 
-        writeOut(s, cut.headLead, textColour, false);
-        writeOut(s, cut.headTail, textColour, false);
+        writeSource(s, cut.headLead, textColour, false);
+        writeSource(s, cut.headTail, textColour, false);
         const char ending[2] = {cut.closer, ';'};
         writeOut(s, cut.closer ? std::string_view(ending, 2) : std::string_view(";"), textColour, true);
         rest = cut.rest;
@@ -142,8 +184,8 @@ void splitLongLine(Session& s, int indent, std::string_view text, bool textLine)
             writeOut(s, " ", setup().diagramColor, false);
         }
     }
-    writeOut(s, std::string_view(rest.lead, std::size_t(rest.leadLength)), textColour, false);
-    writeOut(s, rest.tail, textColour, false);
+    writeSource(s, std::string_view(rest.lead, std::size_t(rest.leadLength)), textColour, false);
+    writeSource(s, rest.tail(), textColour, false);
 }
 
 }  // namespace tarvo

@@ -3,124 +3,145 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "config/settings.h"
+#include "engine/text_routines.h"
 #include "output/writer.h"
-#include "platform/device_names.h"
-#include "platform/host_files.h"
-#include "platform/kept_files.h"
 #include "run/session.h"
 
 namespace tarvo {
 
 namespace {
 
-bool isSource(const RunFiles& files, const FileIdentity& id) {
-    return std::find(files.sources.begin(), files.sources.end(), id) != files.sources.end();
-}
-
-RunOutputFile* outputOf(RunFiles& files, const FileIdentity& id) {
-    for (RunOutputFile& output : files.outputs)
-        if (output.identity == id) return &output;
+const RunSource* sourceOf(const RunFiles& files, const FileIdentity& id) {
+    for (const RunSource& source : files.sources)
+        if (source.identity == id) return &source;
     return nullptr;
 }
 
-// The file the output replaced takes its place again, if it is still kept.
-bool putBack(RunOutputFile& output) {
-    if (output.keptOriginal.empty() || putOriginalBack(output.keptOriginal, output.path) != 0) return false;
-    output.keptOriginal.clear();
-    return true;
+void addSource(RunFiles& files, const FileIdentity& id, std::string_view name) {
+    if (!sourceOf(files, id)) files.sources.push_back({id, std::string(name)});
 }
 
-// The run stops as it does for an output over the module being read; a
-// command-line run ends with EEXIST.
-void stopOverSource(Session& s) {
-    writeAt(s, s.screen.whereX(), s.screen.whereY(), setup().errorColor,
-            "Output file is the same as the input file.", true);
-    s.output.writeError = EEXIST;
+// Output names meet as DOS names do: whatever their case.
+bool samePath(std::string_view first, std::string_view second) {
+    return UpperCase(first) == UpperCase(second);
+}
+
+RunOutput* outputTo(RunFiles& files, std::string_view path) {
+    for (RunOutput& output : files.outputs)
+        if (samePath(output.file.target(), path)) return &output;
+    return nullptr;
+}
+
+// A line of the run's screen output, then the run stops as after a failed
+// write; a command-line run ends with error.
+void stopRun(Session& s, std::string_view message, int error) {
+    writeAt(s, s.screen.whereX(), s.screen.whereY(), setup().errorColor, message, true);
+    s.output.writeError = error;
     s.run.RunState = 'Q';
+}
+
+void stopOverSource(Session& s, std::string_view output, std::string_view source) {
+    stopRun(s, "Output file " + std::string(output) + " is the same as the input file " + std::string(source) + ".",
+            EEXIST);
+}
+
+// Outputs still staged whose file is now a source stop the run.
+void checkStagedAgainstSources(Session& s) {
+    for (const RunOutput& output : s.output.files.outputs) {
+        if (!output.file.staged() || s.run.RunState == 'Q') continue;
+        if (const RunSource* source = output.identity ? sourceOf(s.output.files, *output.identity) : nullptr)
+            stopOverSource(s, output.name, source->name);
+    }
+}
+
+// Every output still staged takes its name, or is dropped after a quit.
+void settleOutputs(Session& s) {
+    checkStagedAgainstSources(s);
+    for (RunOutput& output : s.output.files.outputs) {
+        if (!output.file.staged()) continue;
+        if (s.run.RunState == 'Q') {
+            output.file.drop();
+        } else if (const int error = output.file.commit()) {
+            outputFailed(s, error);
+        } else {
+            output.identity = fileIdentity(output.file.target());
+        }
+    }
 }
 
 }  // namespace
 
 void startRunFiles(Session& s) {
-    RunFiles& files = s.output.files;
-    files.sources.clear();
-    files.outputs.clear();
-    files.phase = RunFiles::Phase::ModulePass;
-    for (std::string_view name : {"MODULES.", "RESERVED"})
-        if (std::optional<FileIdentity> id = fileIdentity(name)) files.sources.push_back(*id);
-    for (const std::string& name : s.modules.projectFiles)
-        if (std::optional<FileIdentity> id = fileIdentity(name)) files.sources.push_back(*id);
+    s.output.files = RunFiles{};
+    for (std::string_view name : {"MODULES.", "RESERVED"}) noteFileToRead(s, name);
+    for (const std::string& name : s.modules.projectFiles) noteFileToRead(s, name);
+}
+
+void noteFileToRead(Session& s, std::string_view name) {
+    if (const std::optional<FileIdentity> id = fileIdentity(name)) addSource(s.output.files, *id, name);
 }
 
 bool noteSourceFile(Session& s, std::string_view name) {
-    RunFiles& files = s.output.files;
-    if (files.phase == RunFiles::Phase::NoRun) return true;
     const std::optional<FileIdentity> id = fileIdentity(name);
     if (!id) return true;
-    if (RunOutputFile* output = outputOf(files, *id)) {
-        putBack(*output);
-        stopOverSource(s);
+    for (const RunOutput& output : s.output.files.outputs) {
+        if (output.identity != id) continue;
+        stopOverSource(s, output.name, name);
         return false;
     }
-    if (!isSource(files, *id)) files.sources.push_back(*id);
+    addSource(s.output.files, *id, name);
     return true;
 }
 
-FreshOutput prepareFreshOutput(Session& s, std::string_view name) {
+OutputFile openOutputFile(Session& s, std::string_view name, bool fresh) {
     RunFiles& files = s.output.files;
-    FreshOutput prepared;
-    if (files.phase == RunFiles::Phase::NoRun || isConsoleName(name) || printerPortOfName(name) != 0)
-        return prepared;
-    const std::optional<FileIdentity> id = fileIdentity(name);
-    if (!id) return prepared;
-    if (isSource(files, *id)) {
-        stopOverSource(s);
-        prepared.kind = FreshOutput::Kind::Refused;
-    } else if (outputOf(files, *id)) {
-        prepared.kind = FreshOutput::Kind::Continue;
-    } else if (files.phase == RunFiles::Phase::ModulePass && id->regular) {
-        const std::optional<std::string> path = resolveExisting(name);
-        const std::optional<std::string> kept = path ? replaceKeepingOriginal(*path) : std::nullopt;
-        if (kept) {
-            prepared.path = *path;
-            prepared.keptOriginal = *kept;
-        }
+    const OutputTarget target = outputTarget(name);
+    switch (target.kind) {
+        case OutputTarget::Kind::Directory:
+            return {OutputFile::Kind::Failed, {}, EISDIR};
+        case OutputTarget::Kind::Other:
+            stopRun(s, "Output file " + std::string(name) + " is not a plain file.", ENXIO);
+            return {OutputFile::Kind::Refused, {}, 0};
+        case OutputTarget::Kind::Device:
+            return {OutputFile::Kind::Device, target.path, 0};
+        case OutputTarget::Kind::PlainFile:
+            if (const RunSource* source = sourceOf(files, target.identity)) {
+                stopOverSource(s, name, source->name);
+                return {OutputFile::Kind::Refused, {}, 0};
+            }
+            break;
+        case OutputTarget::Kind::NewFile:
+            break;
     }
-    return prepared;
+    RunOutput* output = outputTo(files, target.path);
+    if (output && output->file.staged()) return {OutputFile::Kind::Staged, output->file.temporary(), 0};
+    // What this run wrote to the file already is continued, as is any file
+    // that is extended rather than replaced.
+    const bool keepContents = output || !fresh;
+    if (!output) output = &files.outputs.emplace_back(RunOutput{std::string(name), {}, {}});
+    if (target.kind == OutputTarget::Kind::PlainFile) output->identity = target.identity;
+    if (const int error = output->file.stage(target.path, keepContents)) return {OutputFile::Kind::Failed, {}, error};
+    return {OutputFile::Kind::Staged, output->file.temporary(), 0};
 }
 
-void noteOutputFile(Session& s, std::string_view name, const FreshOutput& prepared) {
-    if (prepared.kind != FreshOutput::Kind::Fresh || s.output.files.phase == RunFiles::Phase::NoRun) return;
+bool sameOutputFile(std::string_view first, std::string_view second) {
+    return samePath(outputTarget(first).path, outputTarget(second).path);
+}
+
+void finishModuleFiles(Session& s) {
+    if (!s.run.SingleOutput) settleOutputs(s);
+}
+
+void finishRunFiles(Session& s) {
+    settleOutputs(s);
+}
+
+const RunSource* runSourceOf(const Session& s, std::string_view name) {
     const std::optional<FileIdentity> id = fileIdentity(name);
-    const std::optional<std::string> path = resolveExisting(name);
-    if (!id || !id->regular || !path) return;
-    s.output.files.outputs.push_back({*id, *path, prepared.keptOriginal});
-}
-
-void undoFreshOutput(const FreshOutput& prepared) {
-    if (!prepared.keptOriginal.empty()) putOriginalBack(prepared.keptOriginal, prepared.path);
-}
-
-bool restoreReplacedFile(Session& s, std::string_view name) {
-    const std::optional<FileIdentity> id = fileIdentity(name);
-    RunOutputFile* output = id ? outputOf(s.output.files, *id) : nullptr;
-    return output && putBack(*output);
-}
-
-bool isRunSource(const Session& s, std::string_view name) {
-    const std::optional<FileIdentity> id = fileIdentity(name);
-    return id && isSource(s.output.files, *id);
-}
-
-void dropKeptOriginals(Session& s) {
-    RunFiles& files = s.output.files;
-    for (RunOutputFile& output : files.outputs) {
-        if (!output.keptOriginal.empty()) dropOriginal(output.keptOriginal);
-        output.keptOriginal.clear();
-    }
-    if (files.phase == RunFiles::Phase::ModulePass) files.phase = RunFiles::Phase::AfterPass;
+    return id ? sourceOf(s.output.files, *id) : nullptr;
 }
 
 }  // namespace tarvo

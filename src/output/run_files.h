@@ -1,77 +1,92 @@
-// The files of one analysis run, so that no output destroys a file the run
-// reads. The run's sources are the main program, every module it has
-// located, MODULES., RESERVED and the project files read; its outputs are the files its channels
-// opened fresh. An output opened fresh over a source stops the run with
-// "Output file is the same as the input file." before anything is written.
+// The files of one analysis run: no output may destroy a file the run reads,
+// and no output is ever seen unfinished.
 //
-// A file can become a source after an output has been written over it (a
-// module called later, named as the output file or with the listing's
-// extension). While the module pass runs, an existing file that an output
-// replaces is therefore kept aside under a hidden name; when the run then
-// locates that file as a module, the original is put back and the run stops
-// with the same message. A module stopped in the middle (a quit, a failed
-// write, a fault) has its partial files removed, and a file one of them
-// replaced comes back the same way. When the pass is over no file becomes a
-// source any more, and the kept originals are dropped.
+// The run's sources are the main program, every module it locates or holds
+// in its module table (format and procedure files too), MODULES., RESERVED
+// and the project files whose modules it took. An output that leads to one of them, by whatever name (another
+// case, a symbolic or hard link), stops the run with "Output file NAME is the
+// same as the input file SOURCE.": when the output is opened, again before
+// it takes its name (for the modules met meanwhile), and when the run
+// reaches a module that is one of its outputs. The source is never touched.
 //
-// An output opened fresh on a file that this run has written already (the
-// global cross-reference on a module's cross-reference file, two modules
-// whose listing names meet) continues that file, so nothing is lost.
+// Outputs to files are staged (platform/staged_file.h): written under a
+// temporary name and renamed into place when complete. A module's own files
+// take their names at the module's end; the single output of the run and the
+// global reports at the run's end. What a quit or a failed write leaves
+// unfinished is dropped, so a file of that name from before stays as it was;
+// a fault or a signal drops it through the end-of-program chain. An output
+// name that is a FIFO, socket or block device stops the run with a message;
+// a character device is written as it is.
 //
-// All this holds from the start of a run's module pass on; channels opened
-// outside a run (by tests of the writer) are not tracked.
+// An output opened on a file that this run is writing or has written (the
+// single output for each module, the global cross-reference on a module's
+// cross-reference file, two modules whose listing names meet) continues that
+// file, so nothing is lost.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/file_identity.h"
+#include "platform/staged_file.h"
 
 namespace tarvo {
 
 struct Session;
 
-struct RunOutputFile {
+struct RunSource {
     FileIdentity identity;
-    std::string path;          // the host path it was opened on
-    std::string keptOriginal;  // the file it replaced, kept aside; empty when none
+    std::string name;  // as the run named it
+};
+
+struct RunOutput {
+    std::string name;  // as the run named it
+    StagedFile file;   // no longer staged once it has taken its name
+    // The file under its name: the one it is to replace while staged, then itself.
+    std::optional<FileIdentity> identity;
 };
 
 struct RunFiles {
-    enum class Phase { NoRun, ModulePass, AfterPass } phase = Phase::NoRun;
-    std::vector<FileIdentity> sources;
-    std::vector<RunOutputFile> outputs;
+    std::vector<RunSource> sources;
+    std::vector<RunOutput> outputs;
+    int modulesNoted = 0;  // module table entries taken as sources so far
 };
 
-// How a channel opened fresh on a file is to be opened.
-struct FreshOutput {
-    enum class Kind { Fresh, Continue, Refused } kind = Kind::Fresh;
-    std::string keptOriginal;  // Fresh over an existing file during the pass
-    std::string path;          // the host path of the replaced file
+// Where a channel on an output file is to be opened.
+struct OutputFile {
+    enum class Kind {
+        Staged,   // append to path, the staged file
+        Device,   // open path, a character device, as it is
+        Refused,  // the run has stopped with the message
+        Failed,   // could not be staged: error
+    } kind = Kind::Failed;
+    std::string path;
+    int error = 0;
 };
 
-// The start of the module pass: no outputs yet; MODULES., RESERVED and the
+// The start of the run's files: no outputs; MODULES., RESERVED and the
 // project files read, when they exist, are sources.
 void startRunFiles(Session& s);
-// A module about to be read becomes a source. False when it is a file this
-// run has written: the original it replaced is put back and the run has
-// stopped with the message.
+// A file the run will read (a module in the table) becomes a source.
+void noteFileToRead(Session& s, std::string_view name);
+// A module about to be read becomes a source. False when it is an output of
+// this run: the run has stopped with the message.
 bool noteSourceFile(Session& s, std::string_view name);
-// Before a channel is opened fresh on name (a file, not a device). Refused:
-// name is a source, the run has stopped with the message.
-FreshOutput prepareFreshOutput(Session& s, std::string_view name);
-// After the channel has been opened as prepared.
-void noteOutputFile(Session& s, std::string_view name, const FreshOutput& prepared);
-// The channel could not be opened as prepared: a kept original goes back.
-void undoFreshOutput(const FreshOutput& prepared);
-// A partial output is being removed: true when a file it replaced has taken
-// its place again; false when there is none (the caller deletes the output).
-bool restoreReplacedFile(Session& s, std::string_view name);
-// name reaches one of the run's sources.
-bool isRunSource(const Session& s, std::string_view name);
-// The end of the module pass (or of the program during it): the kept
-// originals are dropped, and later outputs keep none.
-void dropKeptOriginals(Session& s);
+// Prepares output to the file name (not a device name of the program);
+// fresh: the file's contents are replaced, else extended.
+OutputFile openOutputFile(Session& s, std::string_view name, bool fresh);
+// Whether two output names lead to the same file.
+bool sameOutputFile(std::string_view first, std::string_view second);
+// The end of a module: with one file per module, its outputs take their
+// names, or after a quit are dropped.
+void finishModuleFiles(Session& s);
+// The end of the run: every output still staged takes its name, or after a
+// quit is dropped.
+void finishRunFiles(Session& s);
+// The source of the run that name leads to, by whatever name; nullptr when
+// name leads to none.
+const RunSource* runSourceOf(const Session& s, std::string_view name);
 
 }  // namespace tarvo

@@ -6,13 +6,15 @@
 // channel write is skipped.
 #include "output/writer.h"
 
+#include <cerrno>
 #include <string>
 
 #include "config/settings.h"
 #include "engine/text_routines.h"
 #include "output/heading.h"
 #include "output/run_files.h"
-#include "platform/file_identity.h"
+#include "platform/cp437.h"
+#include "platform/device_names.h"
 #include "platform/printer.h"
 #include "platform/program.h"
 #include "platform/signals.h"
@@ -58,46 +60,32 @@ std::string channelTarget(std::string_view name) {
 }
 
 // Opens a channel; false when it stays closed: a stopped run opens no more
-// outputs, and one opened fresh over a source of the run stops it instead
-// (run_files.h). A file that cannot be opened ends the program through the
-// fatal error report.
+// outputs, and one that would go over a source of the run stops it instead.
+// A file goes to its staged file (run_files.h). A file that cannot be opened
+// ends the program through the fatal error report.
 bool openChannel(Session& s, TextOutput& channel, std::string_view target, bool fresh) {
     if (s.run.RunState == 'Q') return false;
     channel.setConsoleSink([&screen = s.screen](std::string_view text) { screen.write(text); });
-    const FreshOutput prepared =
-        fresh ? prepareFreshOutput(s, target) : FreshOutput{FreshOutput::Kind::Continue, {}, {}};
-    if (prepared.kind == FreshOutput::Kind::Refused) return false;
-    const bool truncate = prepared.kind == FreshOutput::Kind::Fresh;
-    if (const int error = channel.open(target, truncate ? TextOutput::Mode::Fresh : TextOutput::Mode::Append)) {
-        undoFreshOutput(prepared);
+    channel.setPrinterJobs(&s.output.printerJobs);
+    // A device (the console, a printer port, Nul, Aux) is opened as it is and
+    // takes no mode; a staged file is continued, as it holds what comes before.
+    OutputFile file{OutputFile::Kind::Device, std::string(target), 0};
+    if (!isDeviceName(target)) file = openOutputFile(s, target, fresh);
+    if (file.kind == OutputFile::Kind::Refused) return false;
+    if (file.kind == OutputFile::Kind::Failed) TARVO_FAULT(file.error);
+    const bool staged = file.kind == OutputFile::Kind::Staged;
+    if (const int error = channel.open(file.path, staged ? TextOutput::Mode::Append : TextOutput::Mode::Fresh))
         TARVO_FAULT(error);
-    }
-    noteOutputFile(s, target, prepared);
     return true;
-}
-
-// A failed write: the message, a key, and the run stops. The error number is
-// kept as the exit code of a command-line run.
-void channelFailed(Session& s, int error) {
-    Screen& screen = s.screen;
-    s.output.writeError = error;
-    writeAt(s, screen.whereX(), screen.whereY(), PlainText, "", true);
-    if (destination() == 'F' || destination() == 'O')
-        writeAt(s, 1, screen.whereY(), setup().errorColor,
-                "DISK ERROR (MAY BE FULL)--Press any key", false);
-    else if (destination() == 'P')
-        writeAt(s, 1, screen.whereY(), setup().errorColor, "PRINTER NOT READY--Press any key",
-                false);
-    readPromptKey(s);
-    s.run.RunState = 'Q';
 }
 
 // Buffered output meets a full disk or a missing printer at the latest when
 // the channel is closed, so a failed close is a failed write. After a quit the
 // failure no longer matters: the run has stopped already.
 void closeChannel(Session& s, TextOutput& channel) {
+    const bool printer = channel.printerPort() != 0;
     const int error = channel.close();
-    if (error != 0 && s.run.RunState != 'Q') channelFailed(s, error);
+    if (error != 0 && s.run.RunState != 'Q') outputFailed(s, error, printer);
 }
 
 // Asks the user a one-key question on the current row in colour and clears
@@ -114,21 +102,61 @@ int askOnRow(Session& s, uint8_t colour, std::string_view question) {
     return key < 256 ? upperChar(char(key)) : key;
 }
 
-}  // namespace
 
-int readPromptKey(Session& s) {
-    const int key = s.keyboard.readKey();
-    return key == 0 ? 256 + s.keyboard.readKey() : key;
+// What the bytes of a report text are: tarvo's own code page 437 text, or
+// source text in the code page it points to.
+using SourcePage = const Codepage*;
+
+// What every channel write comes down to (small, so that the writers keep it
+// inline; the conversions below stay out of line for the same reason).
+void sendBytes(Session& s, std::string_view bytes) {
+    if (s.run.RunState == 'Q') return;
+    // A cross-reference that shares the listing's file has no channel of its own.
+    TextOutput& channel = s.output.XrefActive && s.output.XrefChannel.isOpen() ? s.output.XrefChannel
+                                                                              : s.output.ListingChannel;
+    if (const int error = channel.write(bytes); error != 0) outputFailed(s, error, channel.printerPort() != 0);
 }
 
-void writeOut(Session& s, std::string_view text, uint8_t colour, bool endLine) {
+// The line ends and form feeds that lay out a channel's text.
+bool isLayoutByte(char c) { return c == '\r' || c == '\n' || c == '\f'; }
+
+[[gnu::noinline]] void writeOwnTextAsUtf8(Session& s, std::string_view text) {
+    std::string& encoded = s.output.encoded;
+    encoded.clear();
+    for (const char& c : text)
+        encoded += isLayoutByte(c) ? std::string_view(&c, 1) : cp437Utf8(uint8_t(c));
+    sendBytes(s, encoded);
+}
+
+// Source text of a page other than 437, which the screen's own cells cannot show.
+[[gnu::noinline]] void showDecoded(Session& s, std::string_view text, uint8_t colour, Codepage page) {
+    std::u32string& decoded = s.output.decoded;
+    decoded.clear();
+    decodeText(page, text, decoded);
+    s.screen.writeDecoded(decoded, colour);
+}
+
+[[gnu::noinline]] void writeSourceAsUtf8(Session& s, std::string_view text, Codepage page) {
+    std::string& encoded = s.output.encoded;
+    encoded.clear();
+    appendTextAsUtf8(page, text, encoded);
+    sendBytes(s, encoded);
+}
+
+// Inlined into each of the three writers, so that writeOut, called for every
+// piece of every report line, is what it would be without source text.
+[[gnu::always_inline]] inline void writeReport(Session& s, std::string_view text, uint8_t colour, bool endLine,
+                                               SourcePage source) {
     if (!s.line.OutputEnabled) {
         if (escWaiting(s)) pageStopPrompt(s);
         return;
     }
     if (destination() == 'S') {
         Screen& screen = s.screen;
-        screen.writeInColour(text, colour);
+        if (source && *source != Codepage::Cp437)
+            showDecoded(s, text, colour, *source);
+        else
+            screen.writeInColour(text, colour);
         if (endLine) {
             screen.lineEnd();
             ++s.run.PageLineCount;
@@ -139,7 +167,12 @@ void writeOut(Session& s, std::string_view text, uint8_t colour, bool endLine) {
         return;
     }
     // Channels carry characters only; the colour matters on the screen alone.
-    writeChannel(s, text);
+    if (!s.output.utf8Output)
+        sendBytes(s, text);  // the classic bytes, source text as read
+    else if (source)
+        writeSourceAsUtf8(s, text, *source);
+    else
+        writeOwnTextAsUtf8(s, text);
     if (!endLine) return;
     ++s.run.PageLineCount;
     noteInterrupt(s);
@@ -159,6 +192,46 @@ void writeOut(Session& s, std::string_view text, uint8_t colour, bool endLine) {
     writeChannel(s, "\r\n");
 }
 
+}  // namespace
+
+void outputFailed(Session& s, int error, bool printer) {
+    // A write that a stop broke off is no failure: the run just stops.
+    if (error == EINTR && stopRequested()) {
+        s.run.RunState = 'Q';
+        return;
+    }
+    Screen& screen = s.screen;
+    s.output.writeError = error;
+    writeAt(s, screen.whereX(), screen.whereY(), PlainText, "", true);
+    if (const std::string why = printer ? s.output.printerJobs.complaint(ScreenColumns - 1) : ""; !why.empty())
+        writeAt(s, 1, screen.whereY(), setup().errorColor, why, true);
+    if (destination() == 'F' || destination() == 'O')
+        writeAt(s, 1, screen.whereY(), setup().errorColor,
+                "DISK ERROR (MAY BE FULL)--Press any key", false);
+    else if (destination() == 'P')
+        writeAt(s, 1, screen.whereY(), setup().errorColor, "PRINTER NOT READY--Press any key",
+                false);
+    readPromptKey(s);
+    s.run.RunState = 'Q';
+}
+
+int readPromptKey(Session& s) {
+    const int key = s.keyboard.readKey();
+    return key == 0 ? 256 + s.keyboard.readKey() : key;
+}
+
+void writeOut(Session& s, std::string_view text, uint8_t colour, bool endLine) {
+    writeReport(s, text, colour, endLine, nullptr);
+}
+
+void writeSource(Session& s, std::string_view text, uint8_t colour, bool endLine) {
+    writeReport(s, text, colour, endLine, &s.line.Encoding.page);
+}
+
+void writeSourceIn(Session& s, Codepage page, std::string_view text, uint8_t colour, bool endLine) {
+    writeReport(s, text, colour, endLine, &page);
+}
+
 void placeText(Session& s, int column, int row, uint8_t colour, std::string_view text) {
     Screen& screen = s.screen;
     const uint8_t remembered = screen.textAttr();
@@ -170,17 +243,21 @@ void placeText(Session& s, int column, int row, uint8_t colour, std::string_view
 
 void writeAt(Session& s, int column, int row, uint8_t colour, std::string_view text, bool lineEnd) {
     placeText(s, column, row, colour, text);
-    if (lineEnd) s.screen.lineEnd();
+    if (lineEnd) {
+        s.screen.lineEnd();
+        noteInterrupt(s);  // the banners of a pass over modules that write nothing else
+    }
     if (screenFull(s)) pageStopPrompt(s);
 }
 
 void writeChannel(Session& s, std::string_view text) {
-    if (s.run.RunState == 'Q') return;
-    // A cross-reference that shares the listing's file has no channel of its own.
-    TextOutput& channel = s.output.XrefActive && s.output.XrefChannel.isOpen() ? s.output.XrefChannel
-                                                                              : s.output.ListingChannel;
-    if (const int error = channel.write(text); error != 0) channelFailed(s, error);
+    if (s.output.utf8Output)
+        writeOwnTextAsUtf8(s, text);
+    else
+        sendBytes(s, text);
 }
+
+void writeChannelBytes(Session& s, std::string_view bytes) { sendBytes(s, bytes); }
 
 void pageStopPrompt(Session& s) {
     if (s.run.CommandLineMode || destination() != 'S') return;
@@ -215,7 +292,7 @@ void openXref(Session& s, std::string_view name) {
     const std::string target = channelTarget(name);
     // Named like the listing (both extensions alike): the cross-references go
     // into the listing's file, as they do into a single output file.
-    if (s.output.ListingChannel.isOpen() && sameExistingFile(target, s.output.listingName)) return;
+    if (s.output.ListingChannel.isOpen() && sameOutputFile(target, s.output.listingName)) return;
     if (openChannel(s, s.output.XrefChannel, target, true)) s.output.xrefName = target;
 }
 
@@ -228,8 +305,16 @@ void finishPrinter(Session& s) {
     openListing(s, options().outputFileName.view(), false);
     const bool ready = printerReady(s.run.printerNumber);
     if (setup().formFeedEachModule && ready) writeChannel(s, "\f");
-    if (ready) writeChannel(s, setup().printerResetSequence.view());
+    if (ready) writeChannelBytes(s, setup().printerResetSequence.view());
     closeListing(s);
+}
+
+void endPrinterJobs(Session& s) {
+    // After Ctrl-C a command is not waited for: the stop ends it
+    // (stoppable_io.h). The run is stopped then, the printer has not failed.
+    const int error = s.output.printerJobs.closeAll();
+    noteInterrupt(s);
+    if (error != 0 && s.run.RunState != 'Q') outputFailed(s, error, true);
 }
 
 bool printerReady(int printerNumber) {

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "platform/utf8.h"
+
 namespace tarvo {
 
 namespace {
@@ -71,6 +73,18 @@ int unicodeToCp437(char32_t ch) {
     for (int code = 0x7F; code < 256; ++code)
         if (Glyphs[code] == ch) return code;
     return -1;
+}
+
+char32_t screenGlyph(char32_t ch) {
+    if (ch < 0x20 || ch == 0x7F) return Glyphs[ch];
+    if (ch >= 0x80 && ch < 0xA0) return ReplacementCharacter;
+    return ch;
+}
+
+uint8_t cp437StandIn(char32_t ch) {
+    if (ch < 0x80) return uint8_t(ch);
+    const int code = unicodeToCp437(ch);
+    return code < 0 ? uint8_t('?') : uint8_t(code);
 }
 
 }  // namespace tarvo

@@ -1,4 +1,4 @@
-// Recognition of the DOS device names "Con" and "Lpt1".."Lpt3".
+// Recognition of the DOS device names (see device_names.h).
 #include "platform/device_names.h"
 
 namespace tarvo {
@@ -27,9 +27,18 @@ bool isConsoleName(std::string_view name) { return equalsIgnoringCase(deviceStem
 
 int printerPortOfName(std::string_view name) {
     std::string_view stem = deviceStem(name);
+    if (equalsIgnoringCase(stem, "PRN")) return 1;
     if (stem.size() != 4 || !equalsIgnoringCase(stem.substr(0, 3), "LPT")) return 0;
     char digit = stem[3];
     return digit >= '1' && digit <= '3' ? digit - '0' : 0;
+}
+
+bool isNullDeviceName(std::string_view name) { return equalsIgnoringCase(deviceStem(name), "NUL"); }
+
+bool isSerialPortName(std::string_view name) { return equalsIgnoringCase(deviceStem(name), "AUX"); }
+
+bool isDeviceName(std::string_view name) {
+    return isConsoleName(name) || printerPortOfName(name) != 0 || isNullDeviceName(name) || isSerialPortName(name);
 }
 
 }  // namespace tarvo

@@ -12,7 +12,7 @@ std::optional<FileIdentity> fileIdentity(std::string_view name) {
     std::optional<std::string> path = resolveExisting(name);
     struct stat st;
     if (!path || stat(path->c_str(), &st) != 0) return std::nullopt;
-    return FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino), S_ISREG(st.st_mode)};
+    return FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)};
 }
 
 bool sameExistingFile(std::string_view first, std::string_view second) {

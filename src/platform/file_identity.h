@@ -14,7 +14,6 @@ namespace tarvo {
 struct FileIdentity {
     uint64_t device = 0;
     uint64_t number = 0;
-    bool regular = false;  // a plain file (not a device, pipe or directory)
     bool operator==(const FileIdentity& other) const {
         return device == other.device && number == other.number;
     }

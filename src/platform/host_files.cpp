@@ -163,7 +163,7 @@ std::string nameForNewFile(std::string_view name) {
 }
 
 int deleteFile(std::string_view name) {
-    if (isConsoleName(name) || printerPortOfName(name)) return EACCES;
+    if (isDeviceName(name)) return EACCES;
     std::optional<std::string> path = resolveExisting(name);
     if (!path) return ENOENT;
     return unlink(path->c_str()) == 0 ? 0 : errno;
@@ -171,10 +171,10 @@ int deleteFile(std::string_view name) {
 
 bool fileExists(std::string_view name) {
     if (name.find_first_of("*?") != std::string_view::npos) return false;
-    if (isConsoleName(name) || printerPortOfName(name)) return false;
+    if (isDeviceName(name)) return false;
     std::optional<std::string> path = resolveExisting(name);
     struct stat st;
-    return path && stat(path->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return path && stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isDirectory(std::string_view name) {

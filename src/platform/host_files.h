@@ -38,8 +38,9 @@ std::string nameForNewFile(std::string_view name);
 
 // 0 or the errno of the failure (ENOENT when nothing matches the name).
 int deleteFile(std::string_view name);
-// A directory search with read-only, hidden and system allowed finds a
-// non-directory of this name; a name holding '*' or '?' never exists.
+// A plain file of this name exists (symbolic links followed): one that can
+// be read as a program, a list or a settings file. Directories, FIFOs and
+// devices do not count, nor does a name holding '*' or '?'.
 bool fileExists(std::string_view name);
 bool isDirectory(std::string_view name);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/screen.h"
+#include "platform/signals.h"
 
 namespace tarvo {
 
@@ -26,7 +27,8 @@ bool FdKeyboard::keyPressed() {
 }
 
 int FdKeyboard::readKey() {
-    while (keys_.empty() && !atEnd_) {
+    // A stop ends the wait as the end of the input would: with Esc.
+    while (keys_.empty() && !atEnd_ && !stopRequested()) {
         if (display_) display_->flush();
         beforeWait();
         readInput(-1);
@@ -48,10 +50,12 @@ void FdKeyboard::readInput(int timeoutMs) {
 // True when bytes came.
 bool FdKeyboard::readOnce(int timeoutMs) {
     // A signal ends the wait without bytes (EINTR): readKey then shows the
-    // screen again before waiting on, which redraws it after a terminal resize.
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, timeoutMs);
-    if (ready <= 0) {
+    // screen again before waiting on, which redraws it after a terminal
+    // resize. A stop ends it too (readKey then sees the stop).
+    pollfd polled[2] = {{fd_, POLLIN, 0}, {stopNoticeFd(), POLLIN, 0}};
+    pollfd& p = polled[0];
+    const int ready = ::poll(polled, 2, timeoutMs);
+    if (ready <= 0 || p.revents == 0) {
         if (ready < 0 && errno != EINTR) atEnd_ = true;
         return false;
     }

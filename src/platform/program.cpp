@@ -2,10 +2,14 @@
 // The chain is a fixed stack of plain function pointers so that it needs no
 // memory and survives the destruction of static objects at exit.
 #include "platform/program.h"
+#include "platform/write_all.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tarvo {
@@ -21,6 +25,7 @@ size_t chainLength = 0;
 bool exitHookInstalled = false;
 
 bool ending = false;
+bool echoOn = false;
 int exitCode = 0;
 FaultRecord fault;
 
@@ -42,9 +47,17 @@ void atNormalExit() {
 
 }  // namespace
 
+void openClosedStandardDescriptors() {
+    // open() takes the lowest free descriptor, so a closed one is refilled in order.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    }
+}
+
 void setCommandLine(int argc, char** argv) {
     argCount = argc;
     args = argv;
+    programFilePath();  // while the file is still the one that was started
 }
 
 int paramCount() { return argCount > 1 ? argCount - 1 : 0; }
@@ -54,11 +67,28 @@ std::string_view paramStr(int n) {
     return args[n];
 }
 
+// Read once: a save renames a patched copy over the program's file, after
+// which the host names the running image "... (deleted)".
 std::string programFilePath() {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path);
-    if (n <= 0 || size_t(n) >= sizeof path) return {};
-    return std::string(path, size_t(n));
+    static const std::string path = [] {
+        char link[4096];
+        ssize_t n = readlink("/proc/self/exe", link, sizeof link);
+        return n <= 0 || size_t(n) >= sizeof link ? std::string() : std::string(link, size_t(n));
+    }();
+    return path;
+}
+
+void echoMessagesToStandardError(bool on) { echoOn = on; }
+
+void echoToStandardError(std::string_view message) {
+    if (!echoOn) return;
+    char line[512];
+    constexpr std::string_view Name = "tarvo: ";
+    const size_t length = std::min(message.size(), sizeof line - Name.size() - 1);
+    std::copy(Name.begin(), Name.end(), line);
+    std::copy_n(message.begin(), length, line + Name.size());
+    line[Name.size() + length] = '\n';
+    writeAll(STDERR_FILENO, std::string_view(line, Name.size() + length + 1));
 }
 
 void installEndHandler(EndHandler handler) {

@@ -14,6 +14,10 @@
 
 namespace tarvo {
 
+// Opens /dev/null on each of standard input, output and error that the
+// program was started without, before anything else opens a file: a file
+// that took descriptor 1 would otherwise receive the console lines.
+void openClosedStandardDescriptors();
 // Keeps argv for paramCount/paramStr and hooks the handler chain into the
 // normal return from main. Called first thing in main.
 void setCommandLine(int argc, char** argv);
@@ -22,8 +26,16 @@ int paramCount();
 // Parameter n as given (1 = first); 0 gives the program name as started;
 // out of range gives an empty text.
 std::string_view paramStr(int n);
-// The running program's own file (from /proc/self/exe), empty if unknown.
+// The running program's own file as it was at the start (from /proc/self/exe),
+// empty if unknown; it stays the same for the whole session.
 std::string programFilePath();
+
+// A message the screen shows for the user (a file not found, the fault
+// report) also goes to standard error as one line "tarvo: message", where
+// scripts and logs look for it, once the echo is on: main turns it on for a
+// batch job whose line stream goes to a file or a pipe. Allocates nothing.
+void echoMessagesToStandardError(bool on);
+void echoToStandardError(std::string_view message);
 
 // An end-of-program handler. Handlers run newest first; when one returns, the
 // handler installed before it runs (that is the hand-over). Each runs at most

@@ -1,11 +1,13 @@
-// The text screen contract: 80x25 cells of a code page 437 character and an
-// attribute byte, a text window with a window-relative cursor, writes that wrap
-// at the window's right edge and scroll at its bottom. Every part of tarvo that
-// draws on the screen uses only this interface; the back ends (headless for
-// tests, the ncursesw terminal, the command-line line stream) implement it.
+// The text screen contract: 80x25 cells of a code page 437 character (or a
+// character of decoded source text) and an attribute byte, a text window with
+// a window-relative cursor, writes that wrap at the window's right edge and
+// scroll at its bottom. Every part of tarvo that draws on the screen uses only
+// this interface; the back ends (headless for tests, the ncursesw terminal,
+// the command-line line stream) implement it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tarvo {
@@ -41,6 +43,11 @@ public:
         write(text);
         setTextAttr(remembered);
     }
+    // Source text decoded from its code page, one cell a character, in the
+    // given attribute (the current attribute stays as it was). The back ends
+    // show each character as itself; the cell's byte holds a code page 437
+    // stand-in for what reads the screen as bytes (readScreen, rowText).
+    virtual void writeDecoded(std::u32string_view text, uint8_t attr) = 0;
     virtual void lineEnd() = 0;
     virtual void bell() = 0;
 

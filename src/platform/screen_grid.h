@@ -13,6 +13,11 @@
 // Scrolling a full-width window rotates row slots instead of moving cells, so a
 // line end at the bottom costs the same as any other (the stream back end ends
 // millions of lines).
+//
+// A cell written with decoded source text keeps its character beside the
+// cells, in a plane of code points that a row uses only once such text has
+// reached it; every other write to a cell of that row clears the cell's
+// entry. Rows without decoded text cost nothing more than before.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +49,7 @@ public:
     void setTextAttr(uint8_t attr) override { attr_ = attr; }
 
     void write(std::string_view text) override;
+    void writeDecoded(std::u32string_view text, uint8_t attr) override;
     void lineEnd() override;
     void bell() override { ++bells_; }
 
@@ -65,6 +71,11 @@ public:
     ScreenCell cell(int column, int row) const;
     // The row's characters with trailing blanks removed.
     std::string rowText(int row) const;
+    // What the cell shows: the decoded character it holds (as screenGlyph
+    // shows it), else the code page 437 glyph of its byte.
+    char32_t shownGlyph(int column, int row) const;
+    // The row as it shows, in UTF-8, with trailing blanks removed.
+    std::string rowUtf8(int row) const;
     // Bells sounded so far (a bell moves nothing, so this is how to see one).
     int bellCount() const { return bells_; }
 
@@ -80,6 +91,15 @@ protected:
 private:
     ScreenCell* rowCells(int row) { return cells_[slot_[row - 1]]; }
     const ScreenCell* rowCells(int row) const { return cells_[slot_[row - 1]]; }
+    // The row's plane of decoded characters, taken into use (cleared) if it
+    // was not yet.
+    char32_t* decodedCells(int row);
+    // Clears the plane's entries of columns from..to (1-based) of a row; a
+    // whole row gives its plane up.
+    void clearDecoded(int row, int fromColumn, int toColumn);
+    // Clears the entries of the cells that a write of this many characters
+    // at the cursor covers.
+    void forgetDecodedAhead(std::size_t cells);
     void newRow();
     void scrollWindowUp();
     void blank(int row, int fromColumn, int toColumn);
@@ -88,6 +108,11 @@ private:
     ScreenCell cells_[ScreenRows][ScreenColumns];
     ScreenCell blankRow_[ScreenColumns];  // blanks in the attribute of the last blanking
     uint8_t slot_[ScreenRows];  // storage row of each screen row
+    // By storage row: the decoded characters, 0 where the cell shows its byte;
+    // a row's entries mean something only while its flag is set.
+    char32_t decoded_[ScreenRows][ScreenColumns];
+    bool decodedRow_[ScreenRows] = {};
+    int decodedRows_ = 0;  // rows whose flag is set: while none, writes skip the plane
     TextWindow window_;
     uint8_t attr_ = 7;
     int column_ = 1, row_ = 1;  // window-relative; column may be width + 1 (wrap pending)

@@ -1,13 +1,14 @@
 // The line-stream screen of command-line mode.
 #include "platform/screen_stream.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 #include <unistd.h>
 
 #include "platform/cp437.h"
+#include "platform/stoppable_io.h"
+#include "platform/terminal.h"
+#include "platform/utf8.h"
 
 namespace tarvo {
 
@@ -36,11 +37,6 @@ void finishAtExitHandler() {
     if (finishedAtExit) finishedAtExit->finish();
 }
 
-bool envSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
 }  // namespace
 
 StreamOutput standardOutputStream() {
@@ -48,7 +44,7 @@ StreamOutput standardOutputStream() {
     out.fd = STDOUT_FILENO;
     const char* term = std::getenv("TERM");
     out.terminal = isatty(STDOUT_FILENO) && !(term && std::strcmp(term, "dumb") == 0);
-    out.colour = out.terminal && !envSet("NO_COLOR");
+    out.colour = out.terminal && !coloursRefused();
     return out;
 }
 
@@ -84,24 +80,45 @@ void StreamScreen::write(std::string_view text) {
     if (at == row_.size() && at + text.size() <= MaxRow && !bells) {
         row_.append(text);
         rowAttrs_.append(text.size(), attr);
+        if (!rowDecoded_.empty()) rowDecoded_.append(text.size(), 0);
         column_ += int(text.size());
         return;
     }
     for (char c : text) {
         if (c == BellChar) continue;
         if (std::size_t(column_) > MaxRow) lineEnd();
-        const std::size_t here = std::size_t(column_ - 1);
-        if (here >= row_.size()) {
-            row_.resize(here, ' ');  // blanks fill a gap left by a cursor move
-            rowAttrs_.resize(here, char(PlainAttr));
-            row_.push_back(c);
-            rowAttrs_.push_back(attr);
-        } else {
-            row_[here] = c;
-            rowAttrs_[here] = attr;
-        }
-        ++column_;
+        putCell(c, attr, 0);
     }
+}
+
+void StreamScreen::writeDecoded(std::u32string_view text, uint8_t attr) {
+    GridScreen::writeDecoded(text, attr);
+    for (char32_t c : text) {
+        if (std::size_t(column_) > MaxRow) lineEnd();
+        putCell(char(cp437StandIn(c)), char(attr), c);
+    }
+}
+
+void StreamScreen::putCell(char stored, char attr, char32_t decoded) {
+    const std::size_t here = std::size_t(column_ - 1);
+    const bool tracked = !rowDecoded_.empty() || decoded != 0;
+    // The row's first decoded cell: the cells before it are its own bytes.
+    if (tracked && rowDecoded_.size() < row_.size()) rowDecoded_.resize(row_.size(), 0);
+    if (here >= row_.size()) {
+        row_.resize(here, ' ');  // blanks fill a gap left by a cursor move
+        rowAttrs_.resize(here, char(PlainAttr));
+        row_.push_back(stored);
+        rowAttrs_.push_back(attr);
+        if (tracked) {
+            rowDecoded_.resize(here, 0);
+            rowDecoded_.push_back(decoded);
+        }
+    } else {
+        row_[here] = stored;
+        rowAttrs_[here] = attr;
+        if (tracked) rowDecoded_[here] = decoded;
+    }
+    ++column_;
 }
 
 // The same as the three virtual calls it stands for, without them.
@@ -118,6 +135,7 @@ void StreamScreen::lineEnd() {
     put("\n");
     row_.clear();
     rowAttrs_.clear();
+    rowDecoded_.clear();
     column_ = 1;
     rowShown_ = false;
     flushIfDue();
@@ -135,6 +153,7 @@ void StreamScreen::clearToEndOfRow() {
     if (at < row_.size()) {
         row_.resize(at);
         rowAttrs_.resize(at);
+        if (!rowDecoded_.empty()) rowDecoded_.resize(at);
     }
 }
 
@@ -149,6 +168,7 @@ void StreamScreen::clearWindow() {
     }
     row_.clear();
     rowAttrs_.clear();
+    rowDecoded_.clear();
     column_ = 1;
 }
 
@@ -156,7 +176,9 @@ void StreamScreen::clearWindow() {
 // its start, so that what was overwritten or cleared since disappears.
 void StreamScreen::sendRow() {
     if (rowShown_) put("\r");
-    if (!output_.colour) {
+    if (!rowDecoded_.empty()) {
+        sendDecodedRow();
+    } else if (!output_.colour) {
         putGlyphs(row_);
     } else {
         const std::size_t length = row_.size();
@@ -176,6 +198,29 @@ void StreamScreen::sendRow() {
         putAttr(PlainAttr);
     }
     if (rowShown_) put(EraseToLineEnd);
+}
+
+// A row with decoded source text, a cell at a time; it needs no speed of the
+// classic listing's rows.
+void StreamScreen::sendDecodedRow() {
+    for (std::size_t i = 0; i < row_.size(); ++i) {
+        putAttr(uint8_t(rowAttrs_[i]));
+        if (rowDecoded_[i] != 0)
+            putDecoded(rowDecoded_[i]);
+        else
+            put(cp437Utf8(uint8_t(row_[i])));
+    }
+    putAttr(PlainAttr);
+}
+
+void StreamScreen::putDecoded(char32_t ch) {
+    if (ch == '\t') {
+        put("\t");
+        return;
+    }
+    std::string bytes;  // at most four: no allocation
+    appendUtf8(bytes, screenGlyph(ch));
+    put(bytes);
 }
 
 // Characters straight into the buffer: printable ASCII eight bytes at a time
@@ -240,18 +285,7 @@ void StreamScreen::put(std::string_view bytes) {
 }
 
 void StreamScreen::drain() {
-    std::size_t done = 0;
-    while (done < used_ && error_ == 0) {
-        const ssize_t n = ::write(output_.fd, buffer_ + done, used_ - done);
-        if (n > 0) {
-            done += std::size_t(n);
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd p{output_.fd, POLLOUT, 0};
-            ::poll(&p, 1, 100);
-        } else if (!(n < 0 && errno == EINTR)) {
-            error_ = n < 0 ? errno : EIO;  // nothing written and no reason given
-        }
-    }
+    if (used_ != 0 && error_ == 0) error_ = writeUntilStopped(output_.fd, {buffer_, used_});
     used_ = 0;
     drainDue_.restart();
 }

@@ -10,6 +10,9 @@
 // stays one line. Clearing the whole screen empties the row and, on a terminal,
 // sends the terminal's clear sequence. Codes 1-31 and 127-255 go out as their
 // code page 437 glyphs in UTF-8, code 0 as a blank; the bell sends nothing.
+// Decoded source text goes out as its own characters in UTF-8; of its control
+// characters a tab goes out as it is, the others as the glyphs screenGlyph
+// gives them (they could command a terminal).
 // Attributes become ANSI colours only when asked for (a terminal without
 // NO_COLOR). The grid underneath answers readScreen, attrAt and whereY.
 //
@@ -17,7 +20,9 @@
 // keyboard calls before waiting for a key) and at the end; on a terminal also
 // at most every few hundredths of a second while lines flow, so a slow run
 // still shows its progress. Nothing is allocated per write once the row has
-// reached its longest length.
+// reached its longest length. After a stop (Ctrl-C, a signal that ends the
+// program) output that finds no room in a pipe no one empties is dropped, so
+// the program can end (stoppable_io.h).
 #pragma once
 
 #include <cstddef>
@@ -48,6 +53,7 @@ public:
     void setWindow(const TextWindow& window) override;
     void write(std::string_view text) override;
     void writeInColour(std::string_view text, uint8_t attr) override;
+    void writeDecoded(std::u32string_view text, uint8_t attr) override;
     void lineEnd() override;
     void gotoXY(int column, int row) override;
     int whereX() const override { return column_; }
@@ -73,7 +79,11 @@ private:
     static constexpr std::size_t MaxRow = 8 * 1024;
 
     void sendRow();
+    void sendDecodedRow();
     void putGlyphs(std::string_view text);
+    void putDecoded(char32_t ch);
+    // Makes the row long enough for the column and puts the cell there.
+    void putCell(char stored, char attr, char32_t decoded);
     void put(std::string_view bytes);
     void putAttr(uint8_t attr);
     void drain();
@@ -81,6 +91,9 @@ private:
     StreamOutput output_;
     std::string row_;       // code page 437 characters of the current row
     std::string rowAttrs_;  // their attributes
+    // The decoded characters of the row's cells (0: the cell's own byte), as
+    // long as row_ while the row holds decoded text, else empty.
+    std::u32string rowDecoded_;
     int column_ = 1;        // window-relative, may lie beyond the window
     bool rowShown_ = false;  // the unfinished row is on the terminal already
     uint8_t sentAttr_ = 7;   // the colour the output is in

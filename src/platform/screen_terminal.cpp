@@ -12,7 +12,6 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include "platform/cp437.h"
 #include "platform/terminal.h"
 
 namespace tarvo {
@@ -53,8 +52,10 @@ short eightColourPair(int fg, int bg) {
     return short(pair == 0 ? 7 : pair);
 }
 
+// Without a palette of ours (NO_COLOR, or a terminal without colours such as
+// a vt100) the screen keeps its shape in reverse and bold alone.
 void setUpColours() {
-    if (!has_colors() || start_color() != OK) return;
+    if (coloursRefused() || !has_colors() || start_color() != OK) return;
     if (COLORS >= 16 && COLOR_PAIRS >= 1 + 8 * 16) {
         palette = Palette::Sixteen;
         for (int bg = 0; bg < 8; ++bg)
@@ -139,6 +140,11 @@ void TerminalScreen::write(std::string_view text) {
     flushIfDue();
 }
 
+void TerminalScreen::writeDecoded(std::u32string_view text, uint8_t attr) {
+    GridScreen::writeDecoded(text, attr);
+    flushIfDue();
+}
+
 void TerminalScreen::lineEnd() {
     GridScreen::lineEnd();
     flushIfDue();
@@ -171,14 +177,18 @@ void TerminalScreen::draw() {
         shownHeight_ = getmaxy(stdscr);
     }
     for (int r = 1; r <= ScreenRows; ++r) {
+        ShownCell row[ScreenColumns];
         bool changed = redrawAll_;
-        for (int c = 1; c <= ScreenColumns && !changed; ++c) changed = cell(c, r) != shown_[r - 1][c - 1];
+        for (int c = 1; c <= ScreenColumns; ++c) {
+            row[c - 1] = ShownCell{shownGlyph(c, r), cell(c, r).attr};
+            changed = changed || row[c - 1] != shown_[r - 1][c - 1];
+        }
         if (!changed) continue;
         cchar_t line[ScreenColumns];
         for (int c = 1; c <= ScreenColumns; ++c) {
-            const ScreenCell here = cell(c, r);
+            const ShownCell here = row[c - 1];
             shown_[r - 1][c - 1] = here;
-            const wchar_t glyph[2] = {wchar_t(cp437ToUnicode(here.ch)), L'\0'};
+            const wchar_t glyph[2] = {wchar_t(here.glyph), L'\0'};
             attr_t attrs;
             short pair;
             cursesLook(here.attr, attrs, pair);
@@ -224,7 +234,7 @@ void TerminalScreen::printLeftovers() {
     while (last >= first && rowText(last).empty()) --last;
     std::string text;
     for (int r = first; r <= last; ++r) {
-        for (char c : rowText(r)) text += cp437Utf8(uint8_t(c));
+        text += rowUtf8(r);
         text += '\n';
     }
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -1,5 +1,6 @@
 // The full-screen display: the in-memory screen drawn in the terminal with
-// ncursesw. Code page 437 characters are shown as their Unicode glyphs, the
+// ncursesw. Code page 437 characters are shown as their Unicode glyphs (and
+// decoded source text as its own characters), the
 // attribute byte as the 16 DOS foreground and 8 background colours (bright
 // foregrounds as bold where the terminal has only 8 colours, blinking where it
 // can blink). The hardware cursor is the terminal's cursor, hidden when placed
@@ -32,6 +33,7 @@ public:
     TerminalScreen& operator=(const TerminalScreen&) = delete;
 
     void write(std::string_view text) override;
+    void writeDecoded(std::u32string_view text, uint8_t attr) override;
     void lineEnd() override;
     void bell() override;
 
@@ -50,7 +52,13 @@ private:
     bool bellPending_ = false;
     bool redrawAll_ = true;
     int shownWidth_ = 0, shownHeight_ = 0;
-    ScreenCell shown_[ScreenRows][ScreenColumns];
+    // What the terminal shows in each cell.
+    struct ShownCell {
+        char32_t glyph = U' ';
+        uint8_t attr = 7;
+        bool operator==(const ShownCell&) const = default;
+    };
+    ShownCell shown_[ScreenRows][ScreenColumns];
     Throttle redrawDue_;
 };
 

@@ -13,6 +13,7 @@
 // terminal put back (restoreTerminal is async-signal-safe).
 #include "platform/signals.h"
 
+#include <fcntl.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <cstdint>
 
 #include "platform/program.h"
+#include "platform/stoppable_io.h"
 #include "platform/terminal.h"
 
 // Start and end of the program's own code, from the GNU linker.
@@ -39,6 +41,22 @@ volatile sig_atomic_t endingCode = 0;  // its exit code, for the last resort
 
 alignas(16) char alternateStack[256 * 1024];
 
+// A byte goes into this pipe when a stop is requested, so that a wait
+// polling its read end wakes; the flag alone could be set just before the
+// wait began.
+int stopNotice[2] = {-1, -1};
+
+void openStopNotice() {
+    if (stopNotice[0] < 0 && pipe2(stopNotice, O_CLOEXEC | O_NONBLOCK) != 0) stopNotice[0] = stopNotice[1] = -1;
+}
+
+void noticeStop() {
+    if (stopNotice[1] < 0) return;
+    const char byte = 1;
+    const ssize_t written = write(stopNotice[1], &byte, 1);
+    (void)written;  // a full pipe has the notice already
+}
+
 // Puts the terminal back and leaves at once; only async-signal-safe calls.
 [[noreturn]] void lastResort(int code) {
     restoreTerminal();
@@ -54,6 +72,7 @@ void beginEnding(int code) {
     if (ending) lastResort(int(endingCode));
     ending = 1;
     endingCode = code;
+    noticeStop();
     alarm(WatchdogSeconds);
 }
 
@@ -94,19 +113,24 @@ void onFatal(int signal, siginfo_t*, void* context) {
     raiseFault(number, segment, offset);
 }
 
+// A stopped program leaves no printer command printing (their process
+// groups are not the terminal's, so its Ctrl-C does not reach them).
 void onEnd(int signal) {
     const int code = signal == SIGHUP ? ExitHangup : ExitTerminated;
+    killTrackedChildren();
     beginEnding(code);
     endProgram(code);
 }
 
 void onInterrupt(int) {
     if (!interruptStops) return;
+    killTrackedChildren();
     if (interruptFlag) {
         beginEnding(ExitInterrupted);
         endProgram(ExitInterrupted);
     }
     interruptFlag = 1;
+    noticeStop();
 }
 
 void handle(int signal, void (*handler)(int), int flags) {
@@ -120,6 +144,7 @@ void handle(int signal, void (*handler)(int), int flags) {
 }  // namespace
 
 void installSignalHandlers() {
+    openStopNotice();
     stack_t stack{};
     stack.ss_sp = alternateStack;
     stack.ss_size = sizeof alternateStack;
@@ -138,18 +163,44 @@ void installSignalHandlers() {
     // A handler rather than "ignore", so that programs started from here
     // (a printer pipe) still get the ordinary Ctrl-C.
     handle(SIGINT, onInterrupt, SA_RESTART);
+    handle(SIGXFSZ, SIG_IGN, 0);
 }
 
 void setInterruptStopsRun(bool stops) {
+    openStopNotice();
     interruptStops = stops;
+    // Where Ctrl-C stops the run, it also breaks off a blocked system call.
+    handle(SIGINT, onInterrupt, stops ? 0 : SA_RESTART);
 }
 
 bool interruptRequested() {
     return interruptFlag != 0;
 }
 
+bool stopRequested() {
+    return interruptFlag != 0 || ending != 0;
+}
+
+int stopNoticeFd() {
+    return stopNotice[0];
+}
+
 void clearInterruptRequest() {
     interruptFlag = 0;
+    char bytes[64];
+    while (stopNotice[0] >= 0 && read(stopNotice[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+StopSignalsHeld::StopSignalsHeld() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal);
+    sigprocmask(SIG_BLOCK, &stops, &previous_);
+}
+
+StopSignalsHeld::~StopSignalsHeld() {
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 void codeLocation(const void* instruction, int& segment, int& offset) {

@@ -3,9 +3,17 @@
 // located at the faulting instruction, so the fatal error report shows it and
 // the terminal is restored. SIGTERM and SIGHUP end the program in order.
 // SIGINT (the terminal's Ctrl-C) is ignored interactively; in command-line
-// mode it only raises a flag that the writer tests, so that the run stops as Q
-// at a prompt would, and a second SIGINT ends the program at once.
+// mode it raises a flag that the writer tests, so that the run stops as Q at a
+// prompt would, and a second SIGINT ends the program at once. There it also
+// cuts short whatever the program is blocked in (a write to a full pipe, the
+// wait for a printer command): such waits give up once a stop is requested.
+// SIGTERM, SIGHUP and a SIGINT that stops a run also end the printer commands
+// that are running (stoppable_io.h). SIGXFSZ is ignored: a file that outgrows
+// the size limit fails its write (EFBIG) as a full disk does, instead of
+// killing the program.
 #pragma once
+
+#include <csignal>
 
 namespace tarvo {
 
@@ -28,7 +36,27 @@ void installSignalHandlers();
 void setInterruptStopsRun(bool stops);
 // Cheap enough for every line: reads one flag.
 bool interruptRequested();
+// A Ctrl-C that stops the run, or a signal that is ending the program: a wait
+// for a pipe, a printer command or a key must not go on.
+bool stopRequested();
+// Readable from the moment a stop is requested: a wait that polls it too
+// cannot miss a stop that came just before it began. -1 while no handler
+// that could request one is installed.
+int stopNoticeFd();
 void clearInterruptRequest();
+
+// While one lives, SIGINT, SIGTERM and SIGHUP wait: a program that tarvo
+// starts is tracked (stoppable_io.h) before a stop can look for it.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld();
+    ~StopSignalsHeld();
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 // The location of an instruction as the fault record shows it: its distance
 // from the start of tarvo's image split into a 64 KiB segment and an offset;

@@ -193,4 +193,9 @@ void restoreTerminal() {
 
 bool terminalResetDone() { return resetDone; }
 
+bool coloursRefused() {
+    const char* value = std::getenv("NO_COLOR");
+    return value && *value;
+}
+
 }  // namespace tarvo

@@ -38,6 +38,9 @@ void leaveRawInput();
 // plain colours), sent to `fd` by restoreTerminal. At most 255 bytes are kept.
 void setTerminalResetSequence(int fd, std::string_view bytes);
 
+// The user asks for no colours: NO_COLOR is set and not empty (no-color.org).
+bool coloursRefused();
+
 // Puts the terminal back: the reset sequence (once) and the remembered mode.
 void restoreTerminal();
 // True once the reset sequence has gone out (restoreTerminal ran after

@@ -1,7 +1,7 @@
 // Line-at-a-time reading of text sources through one large buffer. A line
 // that lies in the buffer is given out in place; one that crosses the
-// buffer's end has its counted part copied into a 256-byte line buffer while
-// the bytes stream past. Anything beyond 255 characters is skipped unstored.
+// buffer's end has its counted part copied into a line buffer while the bytes
+// stream past. Anything beyond 255 characters is skipped unstored.
 #include "platform/text_input.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "platform/device_names.h"
 #include "platform/host_files.h"
 #include "platform/program.h"
+#include "platform/utf8.h"
 
 namespace tarvo {
 
@@ -29,6 +30,14 @@ constexpr std::array<bool, 256> LineStops = [] {
     return stops;
 }();
 
+// 0 for a plain file (which O_NONBLOCK leaves as it is), else why it is not read.
+int refusalOf(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    return S_ISREG(st.st_mode) ? 0 : ENXIO;
+}
+
 }  // namespace
 
 // One byte more than the data: a line feed behind the data stops the scan of a
@@ -43,20 +52,20 @@ int TextInput::open(std::string_view name) {
         fd_ = STDIN_FILENO;
         return 0;
     }
-    if (printerPortOfName(name)) return EACCES;
+    if (isDeviceName(name)) return EACCES;
     std::optional<std::string> path = resolveExisting(name);
     if (!path) return ENOENT;
-    int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking in the open: a FIFO without a writer or a device would
+    // hold the program there. Only a plain file is read.
+    int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno;
-    struct stat st;
-    const bool stated = fstat(fd, &st) == 0;
-    if (stated && S_ISDIR(st.st_mode)) {
+    if (const int error = refusalOf(fd)) {
         ::close(fd);
-        return EISDIR;
+        return error;
     }
     fd_ = fd;
     ownsFd_ = true;
-    regular_ = stated && S_ISREG(st.st_mode);
+    regular_ = true;  // nothing else is read
     return 0;
 }
 
@@ -72,6 +81,7 @@ void TextInput::close() {
     ownsFd_ = false;
     regular_ = false;
     eof_ = false;
+    firstLine_ = true;
     error_ = 0;
     linesRead_ = 0;
     pos_ = end_ = 0;
@@ -141,7 +151,8 @@ bool TextInput::readLine(std::string_view& line) {
     // Usually the line and its line end (both bytes of a CR LF) lie in the
     // buffer: then the line is given out where it stands, without a copy.
     if (stop + 1 < end_ || (stop < end_ && data[stop] != '\r')) {
-        line = std::string_view(data + pos_, std::min(stop - pos_, MaxLineLength));
+        line = std::string_view(data + pos_, stop - pos_);
+        line = utf8_ ? countedUtf8(line) : line.substr(0, MaxLineLength);
         takeLineEnd(stop);
         return true;
     }
@@ -153,7 +164,7 @@ bool TextInput::readLine(std::string_view& line) {
         data = buffer_.get();
         stop = pos_;
         while (!LineStops[uint8_t(data[stop])]) ++stop;
-        const size_t keep = std::min(stop - pos_, MaxLineLength - length);
+        const size_t keep = std::min(stop - pos_, (utf8_ ? MaxLineBytes : MaxLineLength) - length);
         std::copy(data + pos_, data + pos_ + keep, line_ + length);
         length += keep;
         pos_ = stop;
@@ -162,7 +173,17 @@ bool TextInput::readLine(std::string_view& line) {
         break;
     }
     line = std::string_view(line_, length);
+    line = utf8_ ? countedUtf8(line) : line.substr(0, MaxLineLength);
     return true;
+}
+
+// MaxLineLength characters take at most MaxLineBytes bytes. The byte order
+// mark that editors put at the start of a UTF-8 file is no character of it.
+std::string_view TextInput::countedUtf8(std::string_view line) {
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (firstLine_ && line.starts_with(ByteOrderMark)) line.remove_prefix(ByteOrderMark.size());
+    firstLine_ = false;
+    return line.substr(0, utf8Prefix(line.substr(0, MaxLineBytes), MaxLineLength));
 }
 
 }  // namespace tarvo

@@ -213,7 +213,7 @@ void HtmlSite::line(const Session& s, int line, std::span<const Finding> finding
         appendHtmlText(out, margin);
         out += "</span>";
     }
-    appendHtmlText(out, s.line.RawLine);
+    appendHtmlText(out, s.line.RawLine, s.line.Encoding.page);
     for (const Finding& f : findings) {
         out += "  <span class=\"m\">\xE2\x97\x84 ";  // ◄
         appendHtmlText(out, f.message);
@@ -248,7 +248,7 @@ void HtmlSite::sectionXref(const Session& s, const SourcePositions& positions) {
     while (record) {
         const VariableOccurrence* first = record;
         out_ += "<tr id=\"" + xrefAnchor(first->section.view(), first->name.view()) + "\"><th>";
-        appendHtmlText(out_, applyCaseMask(first->caseMask, first->name.view()));
+        appendHtmlText(out_, applyCaseMask(first->caseMask, first->name.view()), s.line.Encoding.page);
         out_ += "</th><td>";
         int lastLine = 0;
         for (; record && record->name.view() == first->name.view(); record = record->next) {

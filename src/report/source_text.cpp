@@ -34,23 +34,44 @@ void appendDecoded(std::string& out, std::string_view bytes, Escape escape) {
     out.append(bytes.substr(run));
 }
 
+// The same for a page other than 437: what lies between the escaped ASCII
+// characters is decoded from the page (a UTF-8 sequence never holds ASCII
+// bytes, so escaping never splits one).
+template <class Escape>
+void appendDecodedFrom(Codepage page, std::string& out, std::string_view bytes, Escape escape) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::string_view escaped = escape(bytes[i]);
+        if (escaped.empty()) continue;
+        appendTextAsUtf8(page, bytes.substr(run, i - run), out);
+        out.append(escaped);
+        run = i + 1;
+    }
+    appendTextAsUtf8(page, bytes.substr(run), out);
+}
+
+std::string_view htmlEscape(char c) {
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\'': return "&#39;";
+    default: return {};
+    }
+}
+
 }  // namespace
 
 void appendSourceUtf8(std::string& out, std::string_view bytes) {
     appendDecoded(out, bytes, [](char) { return std::string_view(); });
 }
 
-void appendHtmlText(std::string& out, std::string_view bytes) {
-    appendDecoded(out, bytes, [](char c) -> std::string_view {
-        switch (c) {
-        case '&': return "&amp;";
-        case '<': return "&lt;";
-        case '>': return "&gt;";
-        case '"': return "&quot;";
-        case '\'': return "&#39;";
-        default: return {};
-        }
-    });
+void appendHtmlText(std::string& out, std::string_view bytes, Codepage page) {
+    if (page == Codepage::Cp437)
+        appendDecoded(out, bytes, htmlEscape);
+    else
+        appendDecodedFrom(page, out, bytes, htmlEscape);
 }
 
 void appendJsonText(std::string& out, std::string_view bytes) {

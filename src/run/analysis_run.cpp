@@ -9,6 +9,7 @@
 #include "modules/contents.h"
 #include "modules/discovery.h"
 #include "modules/project_files.h"
+#include "output/run_files.h"
 #include "output/writer.h"
 #include "platform/signals.h"
 #include "report/extension_outputs.h"
@@ -93,6 +94,7 @@ void initialiseRun(Session& s) {
     releaseGlobalList(s);
     s.output.PageNumber = 0;
     s.output.writeError = 0;
+    s.output.utf8Output = run.extensions.settings.outputEncoding == EncodingUtf8;
 }
 
 void analysisRun(Session& s) {
@@ -133,6 +135,10 @@ void analysisRun(Session& s) {
         releaseGlobalList(s);
     }
     if (s.run.RunState != 'Q' && printerStyle()) finishPrinter(s);
+    // The printer's verdict comes first: a command that failed is a failed
+    // write of the run, and the files of a failed run do not take their names.
+    endPrinterJobs(s);
+    finishRunFiles(s);
     if (s.run.RunState == 'Q' || destination() != 'S')
         s.run.RunState = ' ';
     else

@@ -4,6 +4,7 @@
 // a fault raised by a signal or by memory exhaustion).
 #include "run/fatal_report.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
@@ -45,6 +46,26 @@ constexpr std::string_view ReportLines[] = {
     "",
 };
 
+// What an error number of the report stands for, in a few words.
+std::string meaningOf(int errorNumber) {
+    switch (errorNumber) {
+        case FaultArithmetic:
+            return "arithmetic fault";
+        case FaultOutOfMemory:
+            return "memory exhausted";
+        case FaultAbort:
+            return "abort";
+        case FaultSegmentation:
+            return "segmentation fault";
+        case FaultBusError:
+            return "bus error";
+        case FaultIllegalInstruction:
+            return "illegal instruction";
+        default:
+            return std::strerror(errorNumber);
+    }
+}
+
 }  // namespace
 
 void installExitHandler(Session& s) {
@@ -68,8 +89,10 @@ Session* reportOn(Session* s) {
 void writeFaultReport(Screen& screen, int errorNumber, int segment, int offset) {
     // The report starts a line of its own, also after command-line output.
     if (screen.whereX() != 1) screen.lineEnd();
-    screen.write("\xFE Tarvo v3.0 error " + std::to_string(errorNumber) + " at " +
-                 IntToText(segment, 4) + ":" + IntToText(offset, 4));
+    screen.write("\xFE Tarvo v3.0 error " + std::to_string(errorNumber) + " at " + IntToText(segment, 4) + ":" +
+                 IntToText(offset, 4));
+    echoToStandardError("error " + std::to_string(errorNumber) + " at " + std::to_string(segment) + ":" +
+                        std::to_string(offset) + " (" + meaningOf(errorNumber) + ")");
     screen.lineEnd();
     for (std::string_view line : ReportLines) {
         screen.write(line);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callgraph/graph_output.h"
+#include "platform/codepage.h"
 
 namespace tarvo {
 
@@ -48,9 +49,6 @@ struct Choice {
 constexpr std::array<Choice, 4> Dialects = {{
     {"auto", DialectAuto}, {"dbase", DialectDbase}, {"clipper", DialectClipper}, {"foxpro", DialectFoxPro}}};
 constexpr std::array<Choice, 2> Encodings = {{{"classic", EncodingClassic}, {"utf-8", EncodingUtf8}}};
-constexpr std::array<std::string_view, 9> OemCodepages = {"437", "850", "852", "857", "860",
-                                                            "861", "863", "865", "866"};
-constexpr std::array<std::string_view, 5> OtherCodepages = {"1250", "1251", "1252", "utf-8", "auto"};
 
 template <size_t N>
 bool choose(const std::array<Choice, N>& choices, std::string_view value, char& letter) {
@@ -62,8 +60,7 @@ bool choose(const std::array<Choice, N>& choices, std::string_view value, char& 
     return false;
 }
 
-template <size_t N>
-bool isOneOf(const std::array<std::string_view, N>& names, std::string_view value) {
+bool isOneOf(std::span<const std::string_view> names, std::string_view value) {
     for (std::string_view n : names)
         if (n == value) return true;
     return false;
@@ -75,11 +72,11 @@ bool applyOption(int id, std::string_view value, RunExtensions& e) {
     case OptDialect:
         return choose(Dialects, value, e.settings.dialect);
     case OptCodepage:
-        if (!isOneOf(OemCodepages, value) && !isOneOf(OtherCodepages, value)) return false;
+        if (!isOneOf(codepageNames(), value) && value != AutoCodepageName) return false;
         Extras::setName(e.settings.codepage, value);
         return true;
     case OptCodepageFallback:
-        if (!isOneOf(OemCodepages, value)) return false;
+        if (!isOneOf(oemCodepageNames(), value)) return false;
         Extras::setName(e.settings.codepageFallback, value);
         return true;
     case OptOutputEncoding:
@@ -202,16 +199,17 @@ std::string helpText() {
            "Exit status:\n"
            "  0    a run ended (whatever it found), or the menu was left\n"
            "  1    findings with --diagnostics; a settings save that failed (tarvo C)\n"
-           "  2    a usage error, or the menu without a terminal of 80x25\n"
+           "  2    a usage error (an output name that names no file too), or the menu\n"
+           "       without a terminal of 80x25\n"
            "  11   the input file was not found\n"
            "  130  command-line mode stopped with Ctrl-C\n"
            "  N    the system's error number of a failed file or device (28 disk full,\n"
-           "       6 printer port not set up); 200-218 a fault report (see the man page)\n"
+           "       6 printer not ready); 200-218 a fault report (see the man page)\n"
            "\n"
            "Environment:\n"
            "  TARVO_LPT1, TARVO_LPT2, TARVO_LPT3  the printer ports: a file or device to\n"
-           "                            append to, or |COMMAND to pipe to\n"
-           "  NO_COLOR                  no colours in the command-line listing\n"
+           "                            append to, or |COMMAND to pipe to; one job a run\n"
+           "  NO_COLOR                  no colours in the listing or the menu\n"
            "  TERM                      the terminal type; the menu needs one that can\n"
            "                            place the cursor\n"
            "  TARVO_CLOCK               a fixed date and time for the page headings\n"

@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include "config/extras.h"
 #include "config/settings.h"
+#include "engine/source_encoding.h"
 #include "engine/text_routines.h"
 #include "platform/console.h"
 #include "platform/program.h"
@@ -25,6 +27,7 @@
 
 int main(int argc, char** argv) {
     using namespace tarvo;
+    openClosedStandardDescriptors();
     setCommandLine(argc, argv);
     // Referenced here so that both settings records, each behind its tag, are
     // always linked into the program file, where a save patches them.
@@ -51,6 +54,10 @@ int main(int argc, char** argv) {
     case LongOptionAction::Run:
         break;
     }
+    if (std::string why; !sourceCodepagesUsable(extensions.settings, why)) {
+        std::fprintf(stderr, "tarvo: %s\n", why.c_str());
+        return 2;
+    }
     std::vector<std::string_view> parameters(arguments.begin() + long(parsed.consumed), arguments.end());
     const bool configuration = !parameters.empty() && UpperCase(parameters[0]) == "C";
     // Diagnostics are a batch run of one file: with no option word, the saved options.
@@ -66,6 +73,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const ScreenKind kind = diagnostics ? ScreenKind::Headless : interactive ? ScreenKind::Terminal : ScreenKind::Stream;
+    // A batch job's messages reach its log too when no one sees its line stream.
+    echoMessagesToStandardError(kind == ScreenKind::Stream && !isatty(STDOUT_FILENO));
     const std::unique_ptr<Screen> screen = makeScreen(kind);
     const std::unique_ptr<Keyboard> keyboard = makeKeyboard(kind, *screen);
     Session s(*screen, *keyboard);

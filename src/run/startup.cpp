@@ -10,6 +10,7 @@
 #include "engine/text_routines.h"
 #include "platform/console.h"
 #include "platform/host_files.h"
+#include "platform/program.h"
 #include "platform/signals.h"
 #include "run/analysis_run.h"
 #include "run/fatal_report.h"
@@ -23,6 +24,7 @@ namespace tarvo {
 namespace {
 
 constexpr int ExitNotFound = 11;
+constexpr int ExitRefusedOutput = 2;  // as for a malformed command line
 
 bool hasWildcard(std::string_view name) {
     return name.find_first_of("*?") != std::string_view::npos;
@@ -38,7 +40,13 @@ void writeLine(Session& s, std::string_view text) {
     s.screen.lineEnd();
 }
 
-void writeNotFound(Session& s, std::string_view name) { writeLine(s, std::string(name) + " not found."); }
+// A message that ends a command-line run before it starts.
+void writeEndingMessage(Session& s, const std::string& message) {
+    writeLine(s, message + ".");
+    echoToStandardError(message);
+}
+
+void writeNotFound(Session& s, std::string_view name) { writeEndingMessage(s, std::string(name) + " not found"); }
 
 // The file prompt of the start, in its form where Esc gives up: then the
 // screen is cleared and the result is false.
@@ -72,7 +80,11 @@ bool askOnFullScreen(Session& s) {
 // full screen; the exit code when the program ends here instead of running.
 std::optional<int> startCommandLine(Session& s, std::string_view optionWord) {
     const OptionDefaults defaults = options();
-    parseCommandOptions(s, optionWord);
+    if (const std::string refusal = parseCommandOptions(s, optionWord); !refusal.empty()) {
+        writeEndingMessage(s, refusal);
+        removeExitHandler();
+        return ExitRefusedOutput;
+    }
     setInterruptStopsRun(true);
     if (usableInputFile(s.run.InputFileName)) return std::nullopt;
     std::string why;
@@ -114,7 +126,9 @@ bool resolveInputFileName(Session& s, std::span<const std::string_view> paramete
     if (FileNamePart(name).find('.') == std::string_view::npos)
         candidate += "." + std::string(extension);
     if (FileExists(candidate)) {
-        input = candidate;
+        // Shown from here on (the module banner, headings) as the host names
+        // directories, whichever separator was typed.
+        input = hostSeparators(candidate);
         return true;
     }
     if (parameters.size() >= 2) {

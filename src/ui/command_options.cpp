@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "config/settings.h"
@@ -102,18 +103,21 @@ void applyArgument(char c, std::string_view argument) {
 
 }  // namespace
 
-void parseCommandOptions(Session& s, std::string_view optionWord) {
+std::string parseCommandOptions(Session& s, std::string_view optionWord) {
     s.run.CommandLineMode = true;
     const std::string word = UpperCase(optionWord);
     std::string_view rest = word;
+    // The name typed in "(...)" whole, unless F or O named the output later:
+    // the option keeps at most 255 characters of it.
+    std::optional<std::string_view> typedOutputName;
     while (!rest.empty()) {
         const char c = rest.front();
         if (c == '(' || c == '=' || c == '-' || c == '+') {
             const size_t closing = rest.find(c == '(' ? ')' : '/');
-            if (closing == std::string_view::npos) {
-                applyArgument(c, "");  // the rest is read as further options
-            } else {
-                applyArgument(c, rest.substr(1, closing - 1));
+            const std::string_view argument = closing == std::string_view::npos ? "" : rest.substr(1, closing - 1);
+            applyArgument(c, argument);  // without its closing character the rest is read as further options
+            if (c == '(') typedOutputName = argument;
+            if (closing != std::string_view::npos) {
                 // Argument and closing character go; after '=' the next
                 // character is skipped unread as well.
                 const size_t consumed = closing + (c == '=' ? 1 : 0);
@@ -121,11 +125,14 @@ void parseCommandOptions(Session& s, std::string_view optionWord) {
             }
         } else {
             applySwitch(s, c);
+            if (c == 'F' || c == 'O') typedOutputName.reset();
         }
         rest.remove_prefix(1);
     }
     OptionDefaults& o = options();
     if (o.errorsOnly) o.diagramming = o.lineNumbers = o.controlsOnly = 0;
+    const bool toFile = o.destination == 'F' || o.destination == 'O';
+    return toFile && typedOutputName ? outputNameRefusal(*typedOutputName) : "";
 }
 
 }  // namespace tarvo

@@ -7,6 +7,7 @@
 #include "config/config_program.h"
 #include "engine/text_routines.h"
 #include "output/writer.h"
+#include "platform/codepage.h"
 #include "run/session.h"
 #include "ui/main_menu.h"
 #include "ui/window.h"
@@ -65,6 +66,15 @@ void drawConfigurationBox(Session& s) {
     configPanel(s, false);
 }
 
+// The dialect and code page of the runs (the Extras settings as the long
+// options leave them) end on row 1 under the configuration box's right edge:
+// the row holds only the title otherwise, while row 25 is where help texts
+// and prompts come and go.
+void drawSourceSettings(Session& s) {
+    const std::string text = sourceSettingsText(s.run.extensions.settings);
+    put(s, 80 - int(text.size()), 1, setup().unselectedColor, text);
+}
+
 void drawOptionsBox(Session& s) {
     const Setup& set = setup();
     drawFrame(s, 1, 4, 51, 24, DoubleFrame, set.windowColor);
@@ -108,6 +118,18 @@ std::string lineRangeText() {
     return text + (o.lastLine == 0 ? " to END" : " to " + std::to_string(o.lastLine));
 }
 
+std::string sourceSettingsText(const Extras& settings) {
+    std::string_view dialect = "Auto";
+    switch (settings.dialect) {
+    case DialectDbase: dialect = "dBASE"; break;
+    case DialectClipper: dialect = "Clipper"; break;
+    case DialectFoxPro: dialect = "FoxPro"; break;
+    }
+    std::string page(settings.codepageName());
+    if (page == AutoCodepageName) page.append("/").append(settings.codepageFallbackName());
+    return "Dialect: " + std::string(dialect) + "   Code page: " + page;
+}
+
 void drawInputFileName(Session& s) {
     put(s, FileNameColumn, InputFileRow, setup().unselectedColor, Spaces(1, FileNameWidth));
     put(s, FileNameColumn, InputFileRow, setup().selectedColor, shownFileName(s.run.InputFileName));
@@ -139,6 +161,7 @@ void drawMainMenu(Session& s) {
     put(s, 11, 3, set.unselectedColor, "Output file: ");
     put(s, FileNameColumn, OutputFileRow, set.selectedColor,
         shownFileName(options().outputFileName.view()));
+    drawSourceSettings(s);
     drawConfigurationBox(s);
     drawOptionsBox(s);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/extras.h"
 #include "config/settings.h"
 
 namespace tarvo {
@@ -35,6 +36,8 @@ uint8_t restingColor(const MenuItem& item);
 std::string shownFileName(std::string_view name);
 // "#  Lines 10 to END" or "#  Lines 10 to 50".
 std::string lineRangeText();
+// "Dialect: Clipper   Code page: 850" (with "auto", "auto/866": the fallback).
+std::string sourceSettingsText(const Extras& settings);
 // Redraws a field after a change: its columns blanked in unselectedColor, then
 // the value, in selectedColor (file names, procedure) or unselectedColor (the
 // line range).

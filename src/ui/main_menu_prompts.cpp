@@ -24,8 +24,9 @@ namespace tarvo {
 namespace {
 
 constexpr int SaveNameColumn = 40, SaveNameWidth = 35;
-// The message row less "--Press any key".
-constexpr size_t ReadOnlyAdviceWidth = 79 - 15;
+constexpr std::string_view PressAnyKey = "--Press any key";
+// The message row less PressAnyKey.
+constexpr size_t ReadOnlyAdviceWidth = 79 - PressAnyKey.size();
 constexpr int AnswerColumn = 33;
 // Programs on this host carry no extension, so none is added to the name of
 // the program file to modify (a DOS host would give ".EXE").
@@ -107,7 +108,7 @@ int promptInputFile(Session& s, bool cancelAllowed) {
             s.run.InputFileName = rememberedName;
             break;
         }
-        s.run.InputFileName = pickInputFile(s, entry);
+        s.run.InputFileName = hostSeparators(pickInputFile(s, entry));
         cutTo(s.run.InputFileName, MaxTextLength);
         if (FileExists(s.run.InputFileName)) break;
     }
@@ -173,15 +174,14 @@ void saveDefaultsPrompt(Session& s) {
             // Refused (not a Tarvo program file) or not writable: the file is
             // left as it was and the menu goes on.
             clearMessageRow(s);
-            std::string message = saved.message;
+            // A long path gives up its beginning, so the reason stays whole.
+            std::string message = saved.fitted(79 - PressAnyKey.size());
             // A program installed for the whole system: the way to a copy
             // that can save says more than the refusal, when it fits the row.
             if (const std::string copy = "Read-only; use a copy: " + saved.copyCommand;
                 !saved.copyCommand.empty() && copy.size() <= ReadOnlyAdviceWidth)
                 message = copy;
-            message += "--Press any key";
-            cutTo(message, 79);
-            writeMessage(s, set.errorColor, message);
+            writeMessage(s, set.errorColor, message + std::string(PressAnyKey));
             waitForKey(s);
         }
     } else {

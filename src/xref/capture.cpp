@@ -46,12 +46,12 @@ bool isLiteral(const Session& s, int n) {
     return n >= 1 && n <= s.line.WordCount && s.line.WordKind[std::size_t(n)] == TokenKind::Literal;
 }
 
-// Only a word that begins with a letter (after a macro's '&') can be recorded.
-bool hasNameShape(std::string_view word) {
+// Only a word that begins with a letter (after a macro's '&') can be recorded:
+// an ASCII letter, or in a code page other than 437 one of the page's letters.
+bool hasNameShape(const Session& s, std::string_view word) {
     if (!word.empty() && word.front() == '&') word.remove_prefix(1);
     if (word.empty()) return false;
-    const char first = upperChar(word.front());
-    return first >= 'A' && first <= 'Z';
+    return ((*s.line.Encoding.classes)[uint8_t(word.front())] & NameStart) != 0;
 }
 
 // The variable of FOR EACH x IN ...: token 3.
@@ -95,18 +95,22 @@ bool isStoreTarget(const Session& s, int n) {
 }
 
 void recordOccurrence(Session& s, std::string_view word, bool assigned) {
-    if (!hasNameShape(word)) return;
-    std::string_view written = word.substr(0, CapturedLength);
+    if (!hasNameShape(s, word)) return;
+    // Names are kept in fields of so many bytes: a UTF-8 name is cut between
+    // its characters.
+    const SourceEncoding& encoding = s.line.Encoding;
+    std::string_view written = word.substr(0, encoding.fitting(word, CapturedLength));
     if (written.front() == '&') written.remove_prefix(1);
 
-    std::string_view cut = written.substr(0, VariableNameLength);
+    std::string_view cut = written.substr(0, encoding.fitting(written, VariableNameLength));
     std::array<char, VariableNameLength> upper;
     for (std::size_t i = 0; i < cut.size(); ++i) upper[i] = upperChar(cut[i]);
     std::string_view name(upper.data(), cut.size());
     const ModuleState& m = s.modules;
     std::string_view section;
     if (m.ModuleName != FileNamePart(m.currentEntry()))
-        section = std::string_view(m.ModuleName).substr(0, SectionNameLength);
+        section = std::string_view(m.ModuleName)
+                      .substr(0, encoding.fitting(m.ModuleName, SectionNameLength));
     addOccurrence(s, name, caseMask(written), s.line.LineNumber, assigned, section);
 }
 
@@ -123,8 +127,11 @@ void captureStatement(Session& s, bool newer) {
         firstWordAbbreviates(s, "ENDCASE"))
         return;
 
-    if (assignsFirstWord(s, !newer) || (!line.FirstWord.empty() && line.FirstWord.front() == '&'))
+    const bool assigns = newer ? assignsFirstWord(s, false) : Word(s, 2) == "=";
+    if (assigns || (!line.FirstWord.empty() && line.FirstWord.front() == '&'))
         recordOccurrence(s, Word(s, 1), true);
+    else if (newer && firstWordIsName(s, false))
+        recordOccurrence(s, Word(s, 1), false);  // an object, alias or array used: o:Show(), a[1] := 2
 
     const bool command = commandMode(s);
     const bool select = firstWordAbbreviates(s, "SELECT");
@@ -153,7 +160,7 @@ void captureStatement(Session& s, bool newer) {
         bool candidate = !command || (!word.empty() && word.front() == '&');
         // Punctuation and numbers are turned away before the reserved-word search.
         if (newer && isMessageName(s, p)) candidate = false;
-        if (candidate && p <= count && hasNameShape(word) && !isReservedAnyCase(s, word) &&
+        if (candidate && p <= count && hasNameShape(s, word) && !isReservedAnyCase(s, word) &&
             Word(s, p + 1) != "(") {
             const bool assigned = isStoreTarget(s, p) || (newer && (assignedAt(s, p, true) || isForEachVariable(s, p)));
             recordOccurrence(s, word, assigned);
@@ -172,8 +179,10 @@ void captureVariables(Session& s) {
 }
 
 bool capturesLine(const Session& s) {
-    return HoldsStatementWords(s) &&
-           (s.flow.LineFlags != LineKind::Procedure || s.reading.lexicon->headerParameters);
+    const LineKind kind = s.flow.LineFlags;
+    if (kind == LineKind::Procedure && !s.reading.lexicon->headerParameters) return false;
+    // A CLASS block declares the members of objects, not variables.
+    return HoldsStatementWords(s) && !InClassBody(s);
 }
 
 }  // namespace tarvo

@@ -11,8 +11,8 @@ namespace tarvo {
 
 struct Session;
 
-// The line's variables are captured: a statement line (a routine header only
-// where the lexicon takes its parameters for variables).
+// The line's variables are captured: a statement line outside a CLASS block
+// (a routine header only where the lexicon takes its parameters for variables).
 bool capturesLine(const Session& s);
 // Records the variables of the current (tokenised, classified, fixed-up) line.
 void captureVariables(Session& s);

@@ -73,6 +73,7 @@ void addModuleUse(Session& s, std::string_view name, uint16_t mask, std::string_
     auto record = std::make_unique<ModuleUse>();
     record->name.assign(name);
     record->caseMask = mask;
+    record->page = s.line.Encoding.page;
     record->module.assign(FileNamePart(s.modules.currentEntry()));
     record->section.assign(section);
     s.xref.GlobalNameList.append(record.release());

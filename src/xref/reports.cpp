@@ -50,8 +50,9 @@ void writeLocalGroups(Session& s) {
         if (options().modules) addModuleUse(s, first->name.view(), first->caseMask, first->section.view());
         std::string shown = applyCaseMask(first->caseMask, first->name.view());
         endLine(s);
-        writeOut(s, shown + ":", text, false);
-        writeOut(s, Spaces(int(shown.size()) + 1, 12), text, false);
+        writeSource(s, shown, text, false);
+        writeOut(s, ":", text, false);
+        writeOut(s, Spaces(int(s.line.Encoding.length(shown)) + 1, 12), text, false);
         int column = 12;
         int lastLine = 0;
         for (; record && record->name.view() == first->name.view() && s.run.RunState != 'Q';
@@ -77,14 +78,16 @@ void writeGlobalGroups(Session& s) {
         const ModuleUse* first = record;
         endLine(s, text);
         std::string shown = applyCaseMask(first->caseMask, first->name.view());
-        writeOut(s, shown + ":", text, false);
-        writeOut(s, Spaces(int(shown.size()), 17), text, false);
+        writeSourceIn(s, first->page, shown, text, false);
+        writeOut(s, ":", text, false);
+        writeOut(s, Spaces(int(characterCount(first->page, shown)), 17), text, false);
         int column = 19;
         for (; record && record->name.view() == first->name.view() && s.run.RunState != 'Q';
              record = record->next) {
             std::string_view module = record->module.view();
             std::string_view section = record->section.view();
-            int width = int(module.size()) + (section.empty() ? 0 : int(section.size()) + 2);
+            const int sectionWidth = int(characterCount(record->page, section));
+            int width = int(module.size()) + (section.empty() ? 0 : sectionWidth + 2);
             column += width + 1;
             if (column >= s.run.ListingWidth - 1) {
                 column = width + 21;
@@ -95,7 +98,7 @@ void writeGlobalGroups(Session& s) {
             if (section.empty()) {
                 entry.append(module).append(" ");
             } else {
-                writeOut(s, section, text, false);
+                writeSourceIn(s, record->page, section, text, false);
                 entry.append("(").append(module).append(") ");
             }
             writeOut(s, entry, text, false);
@@ -108,14 +111,15 @@ void writeGlobalGroups(Session& s) {
 void writeLocalXref(Session& s, std::string_view title) {
     const OptionDefaults& o = options();
     const uint8_t text = setup().sourceLineColor;
-    title = title.substr(0, TitleLength);
+    title = title.substr(0, s.line.Encoding.prefix(title, TitleLength));
     s.observers.sectionXref(s);
     if (!s.run.SingleOutput) s.output.XrefActive = true;
     if (isPrintedOutput() && s.run.PageLineCount >= setup().printerPageLines - 5) newPage(s, true);
     if (isPrintedOutput() && o.modules) recordContents(s, s.modules.ModuleName, ContentsKind::CrossReference);
 
     endLine(s);
-    writeOut(s, "VARIABLES CROSS-REFERENCE FOR " + std::string(title), text, true);
+    writeOut(s, "VARIABLES CROSS-REFERENCE FOR ", text, false);
+    writeSource(s, title, text, true);
     endLine(s);
     writeOut(s, "Variable     Line number in file", text, true);
     writeOut(s, "--------     -------------------", text, false);

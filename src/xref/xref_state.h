@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/codepage.h"
+
 namespace tarvo {
 
 // Room for a name of up to N characters, kept inside the record so that a
@@ -45,6 +47,7 @@ struct VariableOccurrence {
 struct ModuleUse {
     ShortText<VariableNameLength> name;
     uint16_t caseMask = 0;
+    Codepage page = Codepage::Cp437;      // the module's: what the name and section are written in
     ShortText<UseModuleLength> module;    // file-name part of the module's entry
     ShortText<SectionNameLength> section;
     ModuleUse* next = nullptr;

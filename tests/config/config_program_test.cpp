@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "config/extras.h"
 #include "config/settings_image.h"
 #include "platform/program.h"
 #include "ui/field_editor.h"
@@ -107,6 +108,59 @@ TEST_F(ConfigTest, HeadingTypedOnLineOneAndTwoKeepsItsLines) {
     EXPECT_EQ(setup().reportHeading.view(), line1 + "Page &P" + std::string(73, ' '));
 }
 
+TEST_F(ConfigTest, ExtrasFormShowsAndStoresTheFourSettings) {
+    std::vector<std::string> shown;
+    keys.beforeRead = [&] {
+        if (shown.empty())
+            for (int r = 1; r <= 25; ++r) shown.push_back(row(r));
+    };
+    press("f");
+    press({KeyHome, KeyDel, KeyDel, KeyDel});
+    press("UTF-8");  // either case; stored as the option names it
+    press("852");
+    press("u");
+    press({KeyPgDn});
+    extrasForm(s);
+
+    ASSERT_EQ(shown.size(), 25u);
+    EXPECT_EQ(shown[0], "Dialect (A)uto (D)BASE (C)lipper (F)oxPro    :A");
+    EXPECT_EQ(shown[1], "Code page of the sources                     :437");
+    EXPECT_EQ(shown[2], "Code page of non-UTF-8 files with auto       :437");
+    EXPECT_EQ(shown[3], "Output encoding (C)lassic or (U)TF-8         :C");
+    EXPECT_NE(shown[24].find("Dialect of the sources (A=Auto"), std::string::npos);
+    EXPECT_EQ(extras().dialect, DialectFoxPro);
+    EXPECT_EQ(extras().codepageName(), "utf-8");
+    EXPECT_EQ(extras().codepageFallbackName(), "852");
+    EXPECT_EQ(extras().outputEncoding, EncodingUtf8);
+}
+
+TEST_F(ConfigTest, ExtrasFormKeepsACodePageItDoesNotOffer) {
+    struct Case {
+        std::string typed;     // into the code page field, emptied first
+        std::string fallback;  // into the fallback field
+        std::string_view page, fallbackPage;
+    } cases[] = {
+        {"999", "850", "437", "850"},
+        {"auto", "125", "auto", "437"},    // the fallback must be an OEM page
+        {"1252", "", "1252", "437"},       // an emptied field keeps its page
+        {"aut", "866", "437", "866"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        extras() = factoryExtras();
+        press({KeyEnter, KeyHome, KeyDel, KeyDel, KeyDel});
+        press(c.typed);
+        if (c.typed.size() < 5) press({KeyEnter});
+        press({KeyHome, KeyDel, KeyDel, KeyDel});
+        press(c.fallback);
+        press({KeyPgDn});
+        extrasForm(s);
+        EXPECT_EQ(extras().codepageName(), c.page);
+        EXPECT_EQ(extras().codepageFallbackName(), c.fallbackPage);
+        EXPECT_EQ(keys.remaining(), 0u);
+    }
+}
+
 TEST_F(ConfigTest, ColourFormStoresLetterPairs) {
     std::vector<std::string> shown;
     keys.beforeRead = [&] {
@@ -153,6 +207,19 @@ TEST_F(ConfigTest, PrinterCodesFromCharactersAndNumbers) {
                                                                4));
     EXPECT_EQ(row(8), "Press ESC to save printer codes and return to configuration menu");
     EXPECT_EQ(row(12).substr(0, 16), "Print code # 1:#");
+}
+
+TEST_F(ConfigTest, EscWhileTheNumberIsTypedIsIgnored) {
+    press("#2");
+    press({KeyEsc});
+    press("7");
+    press({KeyEnter});
+    press("A");
+    press({KeyEsc});
+    printerCodeEntry(s, setup().printerSetupSequence);
+    EXPECT_EQ(setup().printerSetupSequence.view(), "\x1b" "A");
+    EXPECT_EQ(keys.remaining(), 0u);
+    EXPECT_TRUE(s.ui.form.escEndsEdit) << "Esc ends the next edit again";
 }
 
 TEST_F(ConfigTest, EscAtOnceLeavesAnEmptySequence) {
@@ -288,19 +355,20 @@ TEST_F(ConfigDialogueTest, QuitWithNoSaveWritesNothing) {
     typeFileName(copy);
     keys.beforeRead = [&] {
         if (menu.empty() && row(1) == "Tarvo v3.0 Configuration")
-            for (int r = 1; r <= 15; ++r) menu.push_back(row(r));
+            for (int r = 1; r <= 17; ++r) menu.push_back(row(r));
     };
     press("x9");  // ignored
     press("0");
     EXPECT_EQ(configurationDialogue(s), 0);
     EXPECT_EQ(slurp(copy), before);
     EXPECT_EQ(row(1), "Tarvo Installation Aborted.");
-    ASSERT_EQ(menu.size(), 15u);
+    ASSERT_EQ(menu.size(), 17u);
     EXPECT_EQ(menu[1], "");
     EXPECT_EQ(menu[2], "1 - Configure Miscellaneous settings");
-    EXPECT_EQ(menu[10], "5 - Quit & Save");
-    EXPECT_EQ(menu[12], "0 - Quit with No Save");
-    EXPECT_EQ(menu[14], "         Your Choice:");
+    EXPECT_EQ(menu[10], "6 - Configure dialect, code page and output encoding");
+    EXPECT_EQ(menu[12], "5 - Quit & Save");
+    EXPECT_EQ(menu[14], "0 - Quit with No Save");
+    EXPECT_EQ(menu[16], "         Your Choice:");
 }
 
 TEST_F(ConfigDialogueTest, QuitAndSavePatchesOnlySetupIntoTheCopy) {
@@ -337,13 +405,64 @@ TEST_F(ConfigDialogueTest, QuitAndSavePatchesOnlySetupIntoTheCopy) {
     EXPECT_EQ(std::memcmp(after.data() + at, &setup(), sizeof(tarvo::Setup)), 0);
 }
 
-TEST_F(ConfigDialogueTest, SaveIntoAFileThatIsNoTarvoProgramIsRefused) {
+TEST_F(ConfigDialogueTest, QuitAndSaveAlsoPatchesTheExtrasIntoTheCopy) {
+    const std::string copy = dir_ + "/tarvo";
+    fs::copy_file(TARVO_BINARY, copy);
+    const std::string before = slurp(copy);
+    typeFileName(copy);
+    press("6");  // the Extras: Clipper, UTF-8 sources, fallback 850, UTF-8 output
+    press("c");
+    press("utf-8");
+    press("850u");
+    press({KeyPgDn});
+    press("5");
+    EXPECT_EQ(configurationDialogue(s), 0);
+    EXPECT_EQ(extras().codepageName(), "utf-8");
+
+    const std::string after = slurp(copy);
+    ASSERT_EQ(after.size(), before.size());
+    const std::string tag = "TARVO:EXTRAS:V1.";
+    const size_t at = after.find(tag) + tag.size();
+    ASSERT_NE(at, std::string::npos + tag.size());
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) changed.push_back(i);
+    ASSERT_FALSE(changed.empty());
+    for (size_t i : changed) EXPECT_TRUE(i >= at && i < at + sizeof(Extras)) << "byte " << i << " changed";
+    EXPECT_EQ(std::memcmp(after.data() + at, &extras(), sizeof(Extras)), 0);
+}
+
+TEST_F(ConfigDialogueTest, AFileThatIsNoTarvoProgramIsRefusedAtTheNamePrompt) {
     const std::string other = dir_ + "/other";
     std::ofstream(other) << "not a program";
+    std::vector<std::string> rows;
+    typeFileName(dir_ + "/nofile");
     typeFileName(other);
+    keys.beforeRead = [&] {
+        rows.clear();
+        for (int r = 1; r <= 6; ++r) rows.push_back(row(r));
+    };
+    press({KeyEsc});
+    EXPECT_EQ(configurationDialogue(s), 0);
+    EXPECT_EQ(slurp(other), "not a program");
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_TRUE(rows[0].starts_with("Name of file to modify (include path): ")) << "asked again";
+    EXPECT_NE(rows[2].find("is not a Tarvo program file"), std::string::npos) << rows[2];
+    EXPECT_EQ(rows[4] + rows[5], "") << "the explanation of the missing file is gone";
+}
+
+TEST_F(ConfigDialogueTest, SaveIntoAFileThatStoppedBeingATarvoProgramIsRefused) {
+    // The file was a copy of the program when it was named, and was replaced
+    // while the settings were edited.
+    const std::string copy = dir_ + "/tarvo";
+    fs::copy_file(TARVO_BINARY, copy);
+    typeFileName(copy);
+    keys.beforeRead = [&] {
+        if (row(1) == "Tarvo v3.0 Configuration") std::ofstream(copy) << "not a program";
+    };
     press("5");
     EXPECT_EQ(configurationDialogue(s), 1);
-    EXPECT_EQ(slurp(other), "not a program");
+    EXPECT_EQ(slurp(copy), "not a program");
     EXPECT_EQ(row(1), "Saving Configuration. . .");
     EXPECT_NE(row(2), "");
 }

@@ -21,6 +21,8 @@ inline std::string optionBytes() {
     return {reinterpret_cast<const char*>(&options()), OptionsSize};
 }
 inline std::string setupBytes() { return {reinterpret_cast<const char*>(&setup()), SetupSize}; }
+inline std::string extrasTag() { return {taggedExtras.tag, SettingsTagLength}; }
+inline std::string extrasBytes() { return {reinterpret_cast<const char*>(&extras()), sizeof(Extras)}; }
 
 // Offsets of every occurrence of needle in haystack.
 inline std::vector<size_t> occurrences(const std::string& haystack, const std::string& needle) {
@@ -38,13 +40,14 @@ inline std::vector<size_t> differingOffsets(const std::string& a, const std::str
     return offsets;
 }
 
-// Keeps both records as they were and puts them back at the end of a test.
+// Keeps the records as they were and puts them back at the end of a test.
 class SettingsGuard {
 public:
-    SettingsGuard() : options_(options()), setup_(setup()) {}
+    SettingsGuard() : options_(options()), setup_(setup()), extras_(extras()) {}
     ~SettingsGuard() {
         options() = options_;
         setup() = setup_;
+        extras() = extras_;
     }
     SettingsGuard(const SettingsGuard&) = delete;
     SettingsGuard& operator=(const SettingsGuard&) = delete;
@@ -52,6 +55,7 @@ public:
 private:
     OptionDefaults options_;
     Setup setup_;
+    Extras extras_;
 };
 
 }  // namespace tarvo::testing

@@ -94,6 +94,39 @@ TEST(SettingsStore, SaveSetupWritesTheWholeRecordAndNothingElse) {
     EXPECT_NE(after.find("Page &P", before.setup), std::string::npos);
 }
 
+TEST(SettingsStore, SaveExtrasWritesItsRecordAndNothingElse) {
+    SettingsGuard guard;
+    TempDir dir;
+    FakeProgram before = fakeProgram();
+    before.bytes += extrasTag();
+    const size_t at = before.bytes.size();
+    before.bytes += extrasBytes() + "end";
+    std::string path = dir.write("TARVO.EXE", before.bytes);
+
+    extras().dialect = DialectClipper;
+    Extras::setName(extras().codepage, "utf-8");
+    Extras::setName(extras().codepageFallback, "866");
+    extras().outputEncoding = EncodingUtf8;
+    setup().windowColor = 0x1E;  // Setup is not saved by this
+
+    SaveResult result = saveExtras(path);
+    ASSERT_TRUE(result) << result.message;
+    std::string after = readFile(path);
+    ASSERT_EQ(after.size(), before.bytes.size());
+    std::vector<size_t> changed = differingOffsets(before.bytes, after);
+    EXPECT_FALSE(changed.empty());
+    for (size_t offset : changed) EXPECT_TRUE(inside(offset, at, sizeof(Extras))) << offset;
+    EXPECT_EQ(after.substr(at, sizeof(Extras)), extrasBytes());
+
+    // A program file of a tarvo without the Extras record is refused untouched.
+    const FakeProgram older = fakeProgram();
+    std::string olderPath = dir.write("OLD.EXE", older.bytes);
+    SaveResult refused = saveExtras(olderPath);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.message.find("is not a Tarvo program file"), std::string::npos) << refused.message;
+    EXPECT_EQ(readFile(olderPath), older.bytes);
+}
+
 TEST(SettingsStore, RefusesFilesThatAreNotTarvoProgramFiles) {
     TempDir dir;
     const FakeProgram good = fakeProgram();

@@ -80,7 +80,9 @@ TEST(CallGraphFile, NeverReplacesASourceOfTheRun) {
     source.write("SUB.TXT", "? 1\r\n");
     const RunResult refused = source.run({"--call-graph=sub.txt", "MAIN.PRG", "ME"});
     EXPECT_EQ(refused.exitCode, EEXIST);
-    EXPECT_NE(refused.out.find("Output file is the same as the input file."), std::string::npos);
+    EXPECT_NE(refused.out.find("Output file sub.txt is the same as the input file SUB.TXT."),
+              std::string::npos)
+        << refused.out;
     EXPECT_EQ(source.read("SUB.TXT"), "? 1\r\n");
     EXPECT_EQ(source.files(), (std::vector<std::string>{"MAIN.PRG", "SUB.TXT"}));
 }

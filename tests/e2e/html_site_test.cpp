@@ -58,6 +58,17 @@ TEST(HtmlSite, SourceTextIsEscapedAndDecoded) {
     EXPECT_TRUE(contains(dir.read("out/site/index.html"), "No findings."));
 }
 
+TEST(HtmlSite, SourceTextIsShownInTheModulesCodePage) {
+    FixtureRun dir;
+    // "Aten\xe7\xe3o" and the name nN\xfamero in code page 850.
+    dir.write("T.PRG", "nN\xA3mero = 1\n? \"Aten\x87\xC6o\" + '<'\n");
+    const RunResult result = dir.run({"--codepage=850", "--html=site", "T.PRG", "X"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string page = dir.read("site/T.PRG.html");
+    EXPECT_TRUE(contains(page, "? &quot;Aten\xC3\xA7\xC3\xA3o&quot; + &#39;&lt;&#39;")) << page;
+    EXPECT_TRUE(contains(page, "<th>nN\xC3\xBAmero</th>")) << page;
+}
+
 TEST(HtmlSite, ADirectoryThatCannotBeMadeEndsTheRunWithItsError) {
     FixtureRun dir;
     dir.write("T.PRG", "x = 1\n");

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sys/stat.h>
 
 #include "e2e/menu_terminal.h"
@@ -51,7 +52,7 @@ TEST_F(MenuSession, MenuIsDrawnAndASwitchIsRedrawnInItsNewColour) {
     MenuTerminal terminal(dir.path(), {"MAIN.PRG"});
     ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
     PaneCapture pane = terminal.lastCapture();
-    EXPECT_EQ(pane.rowText(1), "Tarvo v3.0");
+    EXPECT_EQ(pane.rowText(1), "Tarvo v3.0" + std::string(39, ' ') + "Dialect: Auto   Code page: 437");
     EXPECT_EQ(pane.rowText(2), "dBASE file to process: MAIN.PRG");
     EXPECT_EQ(pane.rowText(3), "          Output file: (screen)");
     EXPECT_EQ(pane.find(4, "╔═"), 1);
@@ -76,6 +77,54 @@ TEST_F(MenuSession, MenuIsDrawnAndASwitchIsRedrawnInItsNewColour) {
     terminal.type("x");
     ASSERT_TRUE(terminal.waitFor([&](const PaneCapture& p) { return p.cell(30, 7).sameColours(selected); }))
         << "X  X-Reference not redrawn as on";
+    terminal.type("q");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+}
+
+// The same characters in the same colours and attributes everywhere.
+bool sameLook(const PaneCapture& a, const PaneCapture& b) {
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column)
+            if (a.cell(column, row).glyph != b.cell(column, row).glyph ||
+                !a.cell(column, row).sameColours(b.cell(column, row)))
+                return false;
+    return true;
+}
+
+TEST_F(MenuSession, NoColorGivesTheLookOfATerminalWithoutColours) {
+    // The same menu under NO_COLOR and on a vt100, which has no colours,
+    // each taken once it has been drawn completely (two captures alike).
+    auto menuLook = [&](const std::string& variable) {
+        MenuTerminal terminal(dir.path(), {variable, TARVO_BINARY, "MAIN.PRG"}, "/usr/bin/env");
+        std::optional<PaneCapture> before;
+        EXPECT_TRUE(terminal.waitFor([&](const PaneCapture& p) {
+            const bool settled = menuShown(p) && before && sameLook(*before, p);
+            before = p;
+            return settled;
+        })) << variable << "\n" << screenText(terminal);
+        const PaneCapture pane = terminal.lastCapture();
+        terminal.type("q");
+        EXPECT_EQ(terminal.waitForExit(), 0) << variable;
+        return pane;
+    };
+    const PaneCapture noColour = menuLook("NO_COLOR=1"), vt100 = menuLook("TERM=vt100");
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            const PaneCell& cell = noColour.cell(column, row);
+            EXPECT_EQ(cell.foreground, -1) << column << "," << row;
+            EXPECT_EQ(cell.background, -1) << column << "," << row;
+            EXPECT_TRUE(cell.sameColours(vt100.cell(column, row))) << column << "," << row;
+        }
+    }
+    // The selected items still stand out.
+    EXPECT_FALSE(noColour.cell(14, 23).sameColours(noColour.cell(22, 23)));
+}
+
+TEST_F(MenuSession, MenuShowsTheDialectAndCodePageTheLongOptionsGive) {
+    MenuTerminal terminal(dir.path(), {"--dialect=foxpro", "--codepage=auto", "--codepage-fallback=866", "MAIN.PRG"});
+    ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
+    EXPECT_EQ(terminal.lastCapture().find(1, "Dialect: FoxPro   Code page: auto/866"), 43);
+    EXPECT_EQ(terminal.lastCapture().find(2, "MAIN.PRG"), 24);
     terminal.type("q");
     EXPECT_EQ(terminal.waitForExit(), 0);
 }
@@ -175,6 +224,45 @@ TEST_F(MenuSession, SaveDefaultsIntoTheRunningProgramChangesOnlyTheOptions) {
     MenuTerminal again(dir.path(), {"MAIN.PRG"}, copy);
     ASSERT_TRUE(again.waitFor(menuShown)) << screenText(again);
     EXPECT_TRUE(again.lastCapture().cell(30, 7).sameColours(again.lastCapture().cell(14, 23)));
+    again.type("q");
+    EXPECT_EQ(again.waitForExit(), 0);
+}
+
+TEST_F(MenuSession, ASecondSaveOffersTheProgramFileAgain) {
+    // The first save replaces the running program's file by a patched copy;
+    // the second must still offer (and save into) the program's own path.
+    const std::string copy = dir.path() + "/tarvo-copy";
+    {
+        std::ofstream(copy, std::ios::binary) << readWholeFile(TARVO_BINARY);
+    }
+    ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
+    MenuTerminal terminal(dir.path(), {"MAIN.PRG"}, copy);
+    ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
+    std::string offered[2];
+    for (std::string& preset : offered) {
+        terminal.type(&preset == offered ? "x" : "d");  // a change, so that each save writes
+        terminal.type("!");
+        // Once the field is drawn too: the program file's name has "tarvo" in it.
+        ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) {
+            return p.rowText(25).starts_with("Name of file to modify (include path): ") &&
+                   p.rowText(25).find("tarvo") != std::string::npos;
+        })) << screenText(terminal);
+        preset = terminal.lastCapture().rowText(25);
+        terminal.press("Enter");
+        ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) { return p.rowText(25).empty(); }))
+            << screenText(terminal);
+    }
+    terminal.type("q");
+    ASSERT_EQ(terminal.waitForExit(), 0);
+    EXPECT_NE(offered[0].find("tarvo-copy"), std::string::npos) << offered[0];
+    EXPECT_EQ(offered[1], offered[0]);
+
+    // Both saves went into the copy: it starts with X-Reference on and Diagramming off.
+    MenuTerminal again(dir.path(), {"MAIN.PRG"}, copy);
+    ASSERT_TRUE(again.waitFor(menuShown)) << screenText(again);
+    const PaneCapture& pane = again.lastCapture();
+    EXPECT_TRUE(pane.cell(30, 7).sameColours(pane.cell(14, 23))) << "X-Reference on";
+    EXPECT_TRUE(pane.cell(6, 7).sameColours(pane.cell(22, 23))) << "Diagramming off";
     again.type("q");
     EXPECT_EQ(again.waitForExit(), 0);
 }

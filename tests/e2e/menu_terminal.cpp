@@ -55,6 +55,8 @@ void applySgr(std::string_view parameters, PaneCell& style) {
         if (n == 0) style = PaneCell{};
         else if (n == 1) style.bold = true;
         else if (n == 22) style.bold = false;
+        else if (n == 7) style.reverse = true;
+        else if (n == 27) style.reverse = false;
         else if (n >= 30 && n <= 37) style.foreground = n - 30;
         else if (n >= 90 && n <= 97) style.foreground = n - 90 + 8;
         else if (n == 39) style.foreground = -1;

@@ -18,8 +18,10 @@ struct PaneCell {
     int foreground = -1;      // -1: the terminal's default
     int background = -1;
     bool bold = false;
+    bool reverse = false;
     bool sameColours(const PaneCell& other) const {
-        return foreground == other.foreground && background == other.background && bold == other.bold;
+        return foreground == other.foreground && background == other.background && bold == other.bold &&
+               reverse == other.reverse;
     }
 };
 

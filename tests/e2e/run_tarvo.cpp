@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,12 +57,23 @@ std::string fixturesDirectory() {
     return std::string(TARVO_SOURCE_DIR) + "/tests/e2e/fixtures";
 }
 
-RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& directory, const RunSettings& settings) {
+StartedProgram::StartedProgram(const std::string& program, const std::vector<std::string>& arguments,
+                               const std::string& directory, const RunSettings& settings)
+    : timeoutSeconds_(settings.timeoutSeconds) {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    const int input = openInput(settings.input);
+    if (settings.outputPipeBytes > 0) fcntl(outPipe[1], F_SETPIPE_SZ, settings.outputPipeBytes);
+    int input = -1;
+    if (settings.inputStaysOpen) {
+        int inPipe[2];
+        if (pipe2(inPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        input = inPipe[0];
+        inWrite_ = inPipe[1];
+        type(settings.input.value_or(""));
+    } else {
+        input = openInput(settings.input);
+    }
     const int output =
         settings.outputTo ? open(settings.outputTo->c_str(), O_WRONLY | O_CLOEXEC) : outPipe[1];
     if (output < 0) throw std::runtime_error("cannot open " + *settings.outputTo);
@@ -72,14 +84,15 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    const pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
+    child_ = fork();
+    if (child_ < 0) throw std::runtime_error("fork failed");
+    if (child_ == 0) {
         dup2(input, 0);
         dup2(output, 1);
         dup2(errPipe[1], 2);
+        for (int fd : settings.closedDescriptors) close(fd);
+        ::signal(SIGXFSZ, SIG_DFL);
         if (settings.fileSizeLimit > 0) {
-            signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{rlim_t(settings.fileSizeLimit), rlim_t(settings.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
@@ -95,16 +108,69 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     if (output != outPipe[1]) close(output);
     close(outPipe[1]);
     close(errPipe[1]);
+    outRead_ = outPipe[0];
+    errRead_ = errPipe[0];
+}
 
+StartedProgram::~StartedProgram() {
+    if (!exitCode_) {
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+    }
+    for (int fd : {inWrite_, outRead_, errRead_})
+        if (fd >= 0) close(fd);
+}
+
+bool StartedProgram::outputShows(const std::string& text, std::chrono::milliseconds limit) {
+    return waitUntil(
+        [&] {
+            pollfd p{outRead_, POLLIN, 0};
+            char buffer[4096];
+            ssize_t got = 0;
+            if (poll(&p, 1, 10) > 0 && (got = read(outRead_, buffer, sizeof buffer)) > 0)
+                outSoFar_.append(buffer, size_t(got));
+            return outSoFar_.find(text) != std::string::npos;
+        },
+        limit);
+}
+
+void StartedProgram::type(const std::string& bytes) const {
+    if (write(inWrite_, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+        throw std::runtime_error("cannot write standard input");
+}
+
+bool StartedProgram::outputPipeFull() const {
+    int held = 0;
+    return ioctl(outRead_, FIONREAD, &held) == 0 && held >= fcntl(outRead_, F_GETPIPE_SZ);
+}
+
+void StartedProgram::signal(int number) const { kill(child_, number); }
+
+std::optional<int> StartedProgram::endsWithin(std::chrono::milliseconds limit) {
+    waitUntil(
+        [this] {
+            int status = 0;
+            if (waitpid(child_, &status, WNOHANG) != child_) return false;
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        },
+        limit);
+    return exitCode_;
+}
+
+RunResult StartedProgram::finish() {
     RunResult result;
+    result.out = std::move(outSoFar_);
+    if (inWrite_ >= 0) close(inWrite_);
+    inWrite_ = -1;
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(settings.timeoutSeconds);
+        std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds_);
     auto remainingMs = [&] {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         return int(std::max<long long>(0, left.count()));
     };
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{outRead_, POLLIN, 0}, {errRead_, POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int openPipes = 2;
     while (openPipes > 0 && !result.timedOut) {
@@ -119,29 +185,41 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
             if (got > 0) {
                 sinks[i]->append(buffer, size_t(got));
             } else {
-                close(fds[i].fd);
                 fds[i].fd = -1;
                 --openPipes;
             }
         }
     }
-    for (pollfd& fd : fds)
-        if (fd.fd >= 0) close(fd.fd);
 
     int status = 0;
     struct rusage usage {};
-    while (wait4(child, &status, WNOHANG, &usage) == 0) {
+    while (!exitCode_ && wait4(child_, &status, WNOHANG, &usage) == 0) {
         if (result.timedOut || remainingMs() == 0) {
             result.timedOut = true;
-            kill(child, SIGKILL);
-            wait4(child, &status, 0, &usage);
+            kill(child_, SIGKILL);
+            wait4(child_, &status, 0, &usage);
             break;
         }
         usleep(2000);
     }
     result.peakRssKb = usage.ru_maxrss;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (!exitCode_) exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.exitCode = *exitCode_;
     return result;
+}
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& directory, const RunSettings& settings) {
+    return StartedProgram(program, arguments, directory, settings).finish();
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        usleep(2000);
+    }
+    return true;
 }
 
 FixtureRun::FixtureRun(std::string_view fixture) {
@@ -170,6 +248,11 @@ FixtureRun::~FixtureRun() {
 RunResult FixtureRun::run(const std::vector<std::string>& arguments,
                           const RunSettings& settings) const {
     return runProgram(TARVO_BINARY, arguments, path_, settings);
+}
+
+std::unique_ptr<StartedProgram> FixtureRun::start(const std::vector<std::string>& arguments,
+                                                  const RunSettings& settings) const {
+    return std::make_unique<StartedProgram>(TARVO_BINARY, arguments, path_, settings);
 }
 
 bool FixtureRun::exists(const std::string& name) const {

@@ -14,6 +14,7 @@
 
 #include "engine/module_pass.h"
 #include "engine_fixture.h"
+#include "output/run_files.h"
 #include "output/writer.h"
 
 namespace tarvo {
@@ -40,11 +41,13 @@ protected:
         const fs::path sourcePath = dir_ / "MAIN.PRG", outputPath = dir_ / "MAIN.OUT";
         std::ofstream(sourcePath, std::ios::binary) << source;
         ModuleReset(s);
+        startRunFiles(s);
         openListing(s, outputPath.string(), true);
         EXPECT_EQ(s.line.Source.open(sourcePath.string()), 0);
         LineLoop(s);
         s.line.Source.close();
         closeListing(s);
+        finishRunFiles(s);
         std::ifstream in(outputPath, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();

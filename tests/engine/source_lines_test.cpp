@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/source_lines.h"
+#include "engine/source_encoding.h"
 #include "engine_fixture.h"
 
 namespace tarvo {
@@ -126,6 +127,36 @@ TEST_F(SourceLinesTest, AProcedureToDisplayKeepsTheRangeFromSwitchingOutputOn) {
     s.line.OutputEnabled = true;  // as its PROCEDURE line does
     AdvanceLineCounter(s);
     EXPECT_TRUE(s.line.OutputEnabled);
+}
+
+TEST_F(SourceLinesTest, Utf8LinesAreCutAt255Characters) {
+    useSourceCodepage(s, Codepage::Utf8);
+    auto repeated = [](std::string_view character, int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += character;
+        return text;
+    };
+    source(repeated("\xd1\x8f", 300) + "\nnext\n");  // я
+    EXPECT_EQ(logicalLines(), (std::vector<std::string>{repeated("\xd1\x8f", 255), "next"}));
+
+    // The limit counts characters over continuations too, and never cuts one.
+    source(repeated("\xd1\x8f", 200) + ";\n" + repeated("\xe2\x82\xac", 100) + "\n");
+    EXPECT_EQ(logicalLines(),
+              (std::vector<std::string>{repeated("\xd1\x8f", 200) + " " + repeated("\xe2\x82\xac", 54)}));
+
+    // A line that runs past the end of the input buffer (64 KiB) is counted the same.
+    source(std::string(65530, 'a') + "\n" + repeated("\xd1\x8f", 300) + "\n");
+    EXPECT_EQ(logicalLines(), (std::vector<std::string>{std::string(255, 'a'), repeated("\xd1\x8f", 255)}));
+}
+
+TEST_F(SourceLinesTest, AUtf8FileLosesItsByteOrderMark) {
+    const std::string bytes = "\xef\xbb\xbf* note\r\n\xef\xbb\xbfIF x\r\n";
+    useSourceCodepage(s, Codepage::Utf8);
+    source(bytes);
+    EXPECT_EQ(logicalLines(), (std::vector<std::string>{"* note", "\xef\xbb\xbfIF x"})) << "only at the start";
+    useSourceCodepage(s, Codepage::Cp1252);  // three characters of an 8-bit page
+    source(bytes);
+    EXPECT_EQ(logicalLines(), (std::vector<std::string>{"\xef\xbb\xbf* note", "\xef\xbb\xbfIF x"}));
 }
 
 }  // namespace

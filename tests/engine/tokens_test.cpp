@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/source_encoding.h"
 #include "engine_fixture.h"
 
 namespace tarvo {
@@ -126,6 +127,40 @@ TEST_F(TokensTest, TheMostTokensALineCanHold) {
         EXPECT_EQ(s.line.WordLength[n], 0) << n;
         EXPECT_EQ(s.line.WordKind[n], TokenKind::None) << n;
     }
+}
+
+TEST_F(TokensTest, NamesTakeTheLettersOfTheModulesCodePage) {
+    struct Case { Codepage page; std::string line; std::vector<Token> expected; };
+    const Case cases[] = {
+        // Code page 437 reads names as the classic does: ASCII letters only.
+        {Codepage::Cp437, "n\xa3mero = 1", {{"n", I}, {"\xa3", O}, {"mero", I}, {"=", O}, {"1", N}}},
+        {Codepage::Cp850, "n\xa3mero = 1", {{"n\xa3mero", I}, {"=", O}, {"1", N}}},
+        // A letter may begin a name; a frame character is no letter.
+        {Codepage::Cp850, "\xb5rea \xb3 x", {{"\xb5rea", I}, {"\xb3", O}, {"x", I}}},
+        {Codepage::Cp866, "n\x91\xe3\xac\xac\xa0 > 1", {{"n\x91\xe3\xac\xac\xa0", I}, {">", O}, {"1", N}}},
+        {Codepage::Cp1252, "&a\xf1o.x", {{"&a\xf1o", I}, {".", O}, {"x", I}}},
+        {Codepage::Utf8, "n\xc3\xbamero=\xd0\x96", {{"n\xc3\xbamero", I}, {"=", O}, {"\xd0\x96", I}}},
+    };
+    for (const Case& c : cases) {
+        useSourceCodepage(s, c.page);
+        EXPECT_EQ(tokens(c.line), c.expected) << codepageName(c.page) << " \"" << c.line << '"';
+    }
+}
+
+TEST_F(TokensTest, AFullUtf8LineLosesItsLastCharacterWhole) {
+    useSourceCodepage(s, Codepage::Utf8);
+    std::string line;
+    for (int i = 0; i < 254; ++i) line += "\xd0\xb6";  // ж
+    load(line + "\xc3\xa9");                           // the 255th character: é
+    std::string kept;
+    for (int i = 0; i < 254; ++i) kept += "\xd0\xb6";
+    EXPECT_EQ(s.line.WorkLine, kept);
+    EXPECT_EQ(s.line.WordCount, 1);
+    EXPECT_EQ(s.line.WordLength[1], 508);
+
+    load("? '" + kept + kept);  // an open literal: cut at 255 characters, and the last gives way
+    EXPECT_EQ(s.line.WordCount, 2);
+    EXPECT_EQ(Word(s, 2), "'" + kept.substr(0, 2 * 251));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "output/file_names.h"
 #include "platform/keyboard_script.h"
 #include "platform/screen_grid.h"
+#include "platform/utf8.h"
 #include "run/analysis_run.h"
 #include "run/session.h"
 #include "xref/user_reserved.h"
@@ -103,6 +104,7 @@ const Field Fields[] = {
     {"xrefExtension", &CaseSettings::xrefExtension},
     {"reservedCase", &CaseSettings::reservedCase}, {"variableCase", &CaseSettings::variableCase},
     {"heading", &CaseSettings::heading},
+    {"codepage", &CaseSettings::codepage},       {"utf8Output", &CaseSettings::utf8Output},
 };
 
 std::string escape(std::string_view text) {
@@ -238,7 +240,20 @@ CaseSettings randomSettings(Rng& rng) {
             for (int n = rng.between(0, 20); n > 0; --n) c.heading += rng.pick(pieces);
         }
     }
+    if (rng.oneIn(3)) {
+        c.codepage = rng.pick(std::vector<std::string>{"850", "866", "1252", "utf-8", "utf-8", "auto"});
+        c.utf8Output = rng.oneIn(2);
+    }
     return c;
+}
+
+bool wellFormedUtf8(const std::string& bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const Utf8Char c = nextUtf8(bytes, at);
+        if (!c.wellFormed) return false;
+        at += c.length;
+    }
+    return true;
 }
 
 // The output files in directory: relative name -> bytes.
@@ -347,6 +362,8 @@ void runAndCheck(const CaseSettings& c, const std::string& directory, const Inpu
     QuitPoint stop;
     keyboard.onQuit = [&] { stop = quitPoint(s); };
     s.run.CommandLineMode = !c.interactive;
+    Extras::setName(s.run.extensions.settings.codepage, c.codepage);
+    s.run.extensions.settings.outputEncoding = c.utf8Output ? EncodingUtf8 : EncodingClassic;
     s.run.InputFileName = c.inSubdirectory ? "src/MAIN.PRG" : "MAIN.PRG";
     s.run.SourceDirectory = std::string(DirectoryPart(s.run.InputFileName));
     checkUserReservedFile(s);
@@ -463,7 +480,9 @@ CaseResult runCase(const FuzzCase& fuzzCase, const std::string& directory) {
     for (const auto& [name, bytes] : outputFiles(directory, inputs)) {
         if (!wellFormedLineEnds(bytes))
             result.problems.push_back("output file " + name + " has a line end other than CR LF");
-        // Files the run replaced are kept aside under hidden names only while it runs.
+        if (fuzzCase.settings.utf8Output && !wellFormedUtf8(bytes))
+            result.problems.push_back("output file " + name + " is not well-formed UTF-8");
+        // Outputs have hidden temporary names only while they are unfinished.
         if (fs::path(name).filename().string().starts_with('.'))
             result.problems.push_back("hidden file " + name + " left behind");
     }

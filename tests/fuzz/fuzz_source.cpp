@@ -15,14 +15,20 @@ constexpr char CtrlZ = 26;
 const std::vector<std::string> Openers = {
     "DO WHILE .T.", "DO WHILE x < 10", "DOWHILE", "DO WHIL .NOT. EOF()", "IF x > 5", "IF", "IIF(a,b,c)",
     "DO CASE", "FOR i = 1 TO 10", "FOR", "SCAN", "SCAN FOR amount > 0", "PRINTJOB", "TEXT", "DO CASE && c",
+    // The newer dialects.
+    "SWITCH n", "BEGIN SEQUENCE", "TRY", "WITH OBJECT o", "CLASS T", "WHILE x", "FOR EACH x IN a", "#ifdef X",
+    "#if 0", "#pragma BEGINDUMP", "/* open", "IF x; y := 1",
 };
 const std::vector<std::string> Closers = {
     "ENDDO", "ENDD", "ENDIF", "ENDI", "ENDCASE", "ENDC", "NEXT", "NEXT i", "ENDFOR", "ENDSCAN", "ENDPRINTJOB",
     "ENDTEXT", "END", "ENDIF && x", "ENDDO .T.",
+    "ENDSWITCH", "END SEQUENCE", "ENDTRY", "END WITH", "ENDCLASS", "#endif", "#pragma ENDDUMP", "close */",
+    "END IF", "ENDFUNC", "x := 1; ENDIF",
 };
 const std::vector<std::string> Clauses = {
     "ELSE", "CASE x = 1", "CASE", "OTHERWISE", "OTHE", "LOOP", "EXIT", "RETURN", "RETU", "RETRY", "RETURN .T.",
     "RETURN TO MASTER", "ELSEIF y",
+    "RECOVER USING e", "CATCH e", "ALWAYS", "#else", "#elif Y", "CASE 1; EXIT",
 };
 const std::vector<std::string> Plain = {
     "STORE 0 TO a, b, c", "x = x + 1", "x := 2", "? 'total:', total", "?? [a] + {b]",
@@ -34,6 +40,9 @@ const std::vector<std::string> Plain = {
     "x>=5 .AND. y<=6 .OR. z<>7 .AND. a->b", "? \"unclosed", "? 'unclosed", "? [unclosed", "? {unclosed",
     "a = ''", "b = \"\"", "IF x; ", "CASE;", "DO", "DO WITH", "PROCEDURE", "FUNCTION", "PROC", "FUNC",
     "@ 1,1 CLEAR TO 24,79", "COUNT TO n FOR x", "SUM amount TO tot", "CALL asm WITH x", "RUN dir",
+    "IF x; y := 1; ENDIF", "x := 1 + ; // more", "STATIC FUNCTION F( a, b )", "METHOD New() CLASS T",
+    "INIT PROCEDURE P", "LOCAL a := {1, 2}", "print()", "x++", "// comment", "a[i] := {|x| x}",
+    "#include \"x.ch\"", "EXIT PROCEDURE Q", "x := 1 /* c */ ; y /*", "? '/*' + \"//\"",
 };
 // Called modules and procedures; some of them exist as files.
 const std::vector<std::string> Sections = {"MAIN", "SUB1", "SUB2", "LIB", "SCREEN1", "REPORT", "CENTER", "P1"};

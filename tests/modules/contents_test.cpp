@@ -4,6 +4,7 @@
 
 #include "modules/contents.h"
 #include "modules/discovery.h"
+#include "output/run_files.h"
 #include "xref/xref_fixture.h"
 
 namespace tarvo {
@@ -61,6 +62,7 @@ TEST_F(ContentsTest, ThePrintedTableIsSortedUnderItsHeadings) {
     at(4, "-Global Cross-Ref-", ContentsKind::Global);
     s.output.PageNumber = 4;
     writeContents(s);
+    finishRunFiles(s);
     const std::string heading = "\r\nTarvo v3.0" + std::string(18, ' ') + "MAIN.PRG     " +
                                 std::string(17, ' ') + "Page 5    \r\nModule:  MAIN.PRG     \r\n\r\n";
     const std::string pad36(36, ' ');
@@ -83,6 +85,7 @@ TEST_F(ContentsTest, TheGapSortOrdersManyEntries) {
     const char* names[] = {"Q", "B", "Z", "A", "M", "C", "Y", "B", "D", "A1", "-G", "ZZ", "K"};
     for (const char* n : names) at(1, n, ContentsKind::Section);
     writeContents(s);
+    finishRunFiles(s);
     const std::string out = dir.read("ALL.PRN");
     std::string order;
     for (std::size_t at = out.find("---------\r\n") + 11; at < out.size(); at = out.find("\r\n", at) + 2)

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <string>
 
+#include "output/run_files.h"
 #include "output/writer.h"
+#include "platform/codepage.h"
 #include "platform/temp_dir.h"
 #include "run/run_fixture.h"
 
@@ -45,6 +47,7 @@ TEST_F(ChannelTest, ListingLinesEndWithCarriageReturnAndLineFeed) {
     writeOut(s, "se", 0x0B, false);
     writeOut(s, "cond", 0x0F, true);
     closeListing(s);
+    finishRunFiles(s);
     EXPECT_EQ(readFile("OUT.FLO"), "first\r\nsecond\r\n");
     EXPECT_EQ(s.run.PageLineCount, 2);
     EXPECT_EQ(screen.rowText(1), "");  // nothing of the listing on the screen
@@ -58,6 +61,7 @@ TEST_F(ChannelTest, FreshTruncatesAndAppendExtends) {
     openListing(s, "OUT.LST", false);
     line("two");
     closeListing(s);
+    finishRunFiles(s);
     EXPECT_EQ(readFile("OUT.LST"), "one\r\ntwo\r\n");
 }
 
@@ -67,6 +71,7 @@ TEST_F(ChannelTest, PrinterStyleOutputGetsTheLeftMarginBeforeTheLineEnd) {
     openListing(s, "OUT.PRN", true);
     line("text");
     closeListing(s);
+    finishRunFiles(s);
     EXPECT_EQ(readFile("OUT.PRN"), "text   \r\n");
 }
 
@@ -79,6 +84,7 @@ TEST_F(ChannelTest, PrintedPagesBreakAtPrinterPageLines) {
     openListing(s, "OUT.PRN", true);
     for (int i = 1; i <= 30; ++i) line("line " + std::to_string(i));
     closeListing(s);
+    finishRunFiles(s);
     const std::string text = readFile("OUT.PRN");
     EXPECT_EQ(count(text, "\f"), 3);
     EXPECT_EQ(s.output.PageNumber, 4);
@@ -98,6 +104,7 @@ TEST_F(ChannelTest, AHeadingLongerThanThePageDoesNotBreakForEver) {
     openListing(s, "OUT.PRN", true);
     for (int i = 1; i <= 3; ++i) line("line");
     closeListing(s);
+    finishRunFiles(s);
     EXPECT_EQ(count(readFile("OUT.PRN"), "\f"), 3);  // one break per line, no more
 }
 
@@ -111,6 +118,7 @@ TEST_F(ChannelTest, CrossReferenceChannelTakesTheWritesWhileActive) {
     s.output.XrefActive = false;
     closeXref(s);
     closeListing(s);
+    finishRunFiles(s);
     EXPECT_EQ(readFile("MAIN.FLO"), "listing\r\n");
     EXPECT_EQ(readFile("MAIN.XRF"), "xref\r\n");
 }
@@ -131,6 +139,7 @@ TEST_F(ChannelTest, EscAsksWhetherToAbort) {
     for (const Case& c : cases) {
         s.run.RunState = ' ';
         keyboard.prompts.clear();
+        startRunFiles(s);  // each answer in a run of its own
         openListing(s, "OUT.FLO", true);
         pressKeys(std::string("\x1b") + c.answer);
         line("first");
@@ -140,8 +149,12 @@ TEST_F(ChannelTest, EscAsksWhetherToAbort) {
         EXPECT_EQ(s.run.RunState, c.runState) << int(c.answer[0]);
         line("second");
         closeListing(s);
-        // After a quit every further channel write is skipped.
-        EXPECT_EQ(readFile("OUT.FLO"), c.runState == 'Q' ? "first" : "first\r\nsecond\r\n");
+        // After a quit every further channel write is skipped, and at the
+        // run's end the unfinished file does not take its name.
+        EXPECT_EQ(readFile(s.output.files.outputs.back().file.temporary()),
+                  c.runState == 'Q' ? "first" : "first\r\nsecond\r\n");
+        finishRunFiles(s);
+        EXPECT_EQ(std::filesystem::exists(dir / "OUT.FLO"), c.runState != 'Q');
     }
 }
 
@@ -188,6 +201,7 @@ TEST_F(ChannelTest, ThePrinterPortIsTheSetupDigit) {
     openListing(s, "ignored", true);
     line("printed");
     closeListing(s);
+    finishRunFiles(s);
     EXPECT_EQ(readFile("PRINTER2.OUT"), "printed\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "ignored"));
 }
@@ -204,14 +218,50 @@ TEST_F(ChannelTest, FinishPrinterEndsTheOutputWhenAPrinterIsReady) {
     {
         ScopedEnv noPrinter("TARVO_LPT1", nullptr);
         finishPrinter(s);
+        finishRunFiles(s);
         EXPECT_EQ(readFile("OUT.PRN"), "listing\r\n");
     }
     ScopedEnv printer("TARVO_LPT1", (dir / "PRINTER.OUT").c_str());
     finishPrinter(s);
+    finishRunFiles(s);
     EXPECT_EQ(readFile("OUT.PRN"), "listing\r\n\f\x1b@");
     s.run.SingleOutput = false;
     finishPrinter(s);
+    finishRunFiles(s);
     EXPECT_EQ(readFile("OUT.PRN"), "listing\r\n\f\x1b@");
+}
+
+TEST_F(ChannelTest, Utf8OutputDecodesSourceTextAndDrawsOwnGlyphsInUnicode) {
+    options().destination = 'O';
+    setup().leftMargin = 1;
+    setup().formFeedEachModule = 1;
+    setup().printerResetSequence.assign("\x1b\xc4");  // a printer's control bytes: never converted
+    options().outputFileName.assign("OUT.PRN");
+    s.run.SingleOutput = true;
+    s.run.printerNumber = 1;
+    s.output.utf8Output = true;
+    s.line.Encoding.page = Codepage::Cp850;
+    openListing(s, "OUT.PRN", true);
+    writeOut(s, "\xda\x1e\xcd ", 0x07, false);
+    writeSource(s, "? \"Aten\x87\xc6o\"\t&&", 0x07, true);
+    writeSourceIn(s, Codepage::Utf8, "n\xc3\xbamero \xff", 0x07, true);
+    writeChannel(s, "\f");
+    closeListing(s);
+    ScopedEnv printer("TARVO_LPT1", (dir / "PRINTER.OUT").c_str());
+    finishPrinter(s);
+    finishRunFiles(s);
+    EXPECT_EQ(readFile("OUT.PRN"),
+              "┌▲═ ? \"Atenção\"\t&& \r\nnúmero \uFFFD \r\n\f\f\x1b\xc4");
+}
+
+TEST_F(ChannelTest, ClassicOutputWritesTheSourceBytesAsRead) {
+    s.line.Encoding.page = Codepage::Cp866;
+    openListing(s, "OUT.FLO", true);
+    writeOut(s, "\xb3 ", 0x07, false);
+    writeSource(s, "? \"\x8f\xe0\xa8\"", 0x07, true);
+    closeListing(s);
+    finishRunFiles(s);
+    EXPECT_EQ(readFile("OUT.FLO"), "\xb3 ? \"\x8f\xe0\xa8\"\r\n");
 }
 
 }  // namespace

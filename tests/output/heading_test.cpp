@@ -32,6 +32,7 @@ protected:
 
     std::string finish() {
         closeListing(s);
+        finishRunFiles(s);
         return readFile(path("OUT.PRN"));
     }
 

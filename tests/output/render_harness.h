@@ -16,6 +16,7 @@
 
 #include "config/settings.h"
 #include "engine/module_pass.h"
+#include "output/run_files.h"
 #include "output/writer.h"
 #include "platform/cp437.h"
 #include "platform/keyboard_script.h"
@@ -99,6 +100,7 @@ protected:
         ModuleReset(s);
         const char destination = options().destination;
         const std::string output = path("MAIN.FLO");
+        startRunFiles(s);
         if (destination != 'S') openListing(s, output, true);
         s.screen.clearWindow();
         EXPECT_EQ(s.line.Source.open(program), 0);
@@ -106,6 +108,7 @@ protected:
         s.line.Source.close();
         if (destination != 'S') {
             closeListing(s);
+            finishRunFiles(s);
             return splitLines(readFile(output));
         }
         std::vector<std::string> rows;

@@ -4,7 +4,10 @@
 // splitting always comes to an end.
 #include "render_harness.h"
 
+#include "engine/source_encoding.h"
 #include "output/render.h"
+#include "platform/codepage.h"
+#include "platform/utf8.h"
 
 namespace tarvo {
 namespace {
@@ -36,11 +39,17 @@ TEST_F(SplitTest, BreakInsideTheReopenedQuoteGivesWayToAHardBreak) {
                                                               " + \"" + Bs(8) + "\""}));
 }
 
-TEST_F(SplitTest, NoBreakInsideTheReopenedQuoteAfterAHardBreak) {
-    // After the hard break the only break character in reach is the blank of
-    // "+ \"": the next round breaks hard again rather than leave "+;" alone on a line.
+TEST_F(SplitTest, ABreakInsideTheReopenedQuoteLeavesThePlusOnALineOfItsOwn) {
+    // After a hard break the only break character in reach is the blank of
+    // "+ '" that the break put in front: breaking there still shortens the
+    // rest, so "+" ends its line alone and the literal is broken hard again.
+    const std::string Ys(74, 'y');
+    EXPECT_EQ(listing({"x = 'a' + '" + std::string(160, 'y') + "'"}),
+              std::vector<std::string>({" x = 'a' +;", "  '" + Ys + "';", " +;", "  '" + Ys + "';",
+                                        " + '" + std::string(12, 'y') + "'"}));
     EXPECT_EQ(listing({"? \"" + Bs(200) + "\""}),
-              std::vector<std::string>({" ?;", "  \"" + Bs(74) + "\";", " + \"" + Bs(73) + "\";", " + \"" + Bs(53) + "\""}));
+              std::vector<std::string>(
+                  {" ?;", "  \"" + Bs(74) + "\";", " +;", "  \"" + Bs(74) + "\";", " + \"" + Bs(52) + "\""}));
 }
 
 TEST_F(SplitTest, ContinuationsAreIndentedLikeBodyLines) {
@@ -219,6 +228,68 @@ TEST_F(SplitTest, SplittingAlwaysEnds) {
             }
         }
     }
+}
+
+// The same line in UTF-8 and in code page 850 (where each of its accented
+// letters is one byte, and a break character as every byte from 127 is):
+// listed alike, character for character.
+class Utf8SplitTest : public SplitTest {
+protected:
+    std::vector<std::string> listedIn(Codepage page, const std::vector<std::string>& utf8Source) {
+        std::vector<std::string> source;
+        for (const std::string& line : utf8Source) {
+            std::string bytes;
+            if (page == Codepage::Utf8) {
+                bytes = line;
+            } else {
+                std::u32string characters;
+                decodeText(Codepage::Utf8, line, characters);
+                for (char32_t c : characters)
+                    for (int b = 0; b < 256; ++b)
+                        if ((*codepageChars(page))[std::size_t(b)] == c) {
+                            bytes += char(b);
+                            break;
+                        }
+            }
+            source.push_back(bytes);
+        }
+        useSourceCodepage(s, page);
+        std::vector<std::string> lines = listing(source);
+        for (std::string& line : lines) {
+            std::string utf8;
+            appendTextAsUtf8(page, line, utf8);
+            line = utf8;
+        }
+        return lines;
+    }
+};
+
+TEST_F(Utf8SplitTest, ALongUtf8LineSplitsBetweenCharactersAsAnOemLineDoes) {
+    toFiles(40);
+    const std::vector<std::string> source = {
+        "? \"Atenção, número inválido: ação, coração, informação, região\"",
+        "* Comentário com acentuação em português, que é longo demais",
+        "x = \"ééééééééééééééééééééééééééééééééééééééééééééééééé\""};
+    const std::vector<std::string> utf8 = listedIn(Codepage::Utf8, source);
+    EXPECT_EQ(utf8, listedIn(Codepage::Cp850, source));
+    const std::string es31 = "ééééééééééééééééééééééééééééééé", es18 = "éééééééééééééééééé";
+    EXPECT_EQ(utf8, std::vector<std::string>({" ? \"Atenção, número inválido: ação,\";",
+                                              " + \" coração, informação, região\"",
+                                              " * Comentário com acentuação em;",
+                                              " *  português, que é longo demais",
+                                              " x = \"" + es31 + "\";",
+                                              " + \"" + es18 + "\""}));
+    for (const std::string& line : utf8) EXPECT_LE(utf8Length(line), 39u) << line;
+}
+
+TEST_F(Utf8SplitTest, TruncationCountsCharacters) {
+    toFiles(40);
+    setup().truncateLongLines = 1;
+    const std::vector<std::string> source = {"? \"Число слишком большое, проверьте сумму счёта\""};
+    const std::vector<std::string> utf8 = listedIn(Codepage::Utf8, source);
+    EXPECT_EQ(utf8, listedIn(Codepage::Cp866, source));
+    ASSERT_EQ(utf8.size(), 1u);
+    EXPECT_EQ(utf8[0], " ? \"Число слишком большое, проверьте су");
 }
 
 }  // namespace

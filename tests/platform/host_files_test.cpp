@@ -68,6 +68,10 @@ TEST(HostFiles, ExistenceDeletionAndDevices) {
     EXPECT_TRUE(fileExists(d + "/sub/main.PRG"));
     EXPECT_TRUE(fileExists(d + "/.HIDDEN"));
     EXPECT_FALSE(fileExists(d + "/sub"));  // a directory is no file
+    ASSERT_EQ(mkfifo((dir / "pipe.prg").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir / "zero.prg").c_str()), 0);
+    EXPECT_FALSE(fileExists(d + "/pipe.prg"));  // nor is a FIFO or a device
+    EXPECT_FALSE(fileExists(d + "/zero.prg"));
     EXPECT_FALSE(fileExists(d + "/sub/*.prg"));  // wildcards never exist
     EXPECT_FALSE(fileExists(d + "/sub/main.pr?"));
     EXPECT_FALSE(fileExists("Con"));

@@ -253,5 +253,59 @@ TEST(GridScreen, OffScreenInspectionIsSafe) {
     EXPECT_EQ(s.rowText(26), "");
 }
 
+TEST(GridScreen, DecodedTextShowsItsCharactersAndKeepsStandInBytes) {
+    GridScreen s;
+    s.setTextAttr(0x1E);
+    s.write("\xb3 ");
+    s.writeDecoded(U"Atenção Ж\t", 0x07);
+    EXPECT_EQ(s.textAttr(), 0x1E) << "the current attribute stays";
+    EXPECT_EQ(s.rowText(1), "\xb3 Aten\x87?o ?\t") << "code page 437 stand-ins, '?' for none";
+    EXPECT_EQ(s.rowUtf8(1), "│ Atenção Ж○") << "a tab shows as the PC's glyph";
+    EXPECT_EQ(s.cell(3, 1), (ScreenCell{'A', 0x07}));
+    EXPECT_EQ(s.shownGlyph(7, 1), U'ç');
+    EXPECT_EQ(s.whereX(), 13);
+}
+
+TEST(GridScreen, OwnTextOverDecodedCellsShowsItsGlyphsAgain) {
+    GridScreen s;
+    s.writeDecoded(U"жжжж", 0x07);
+    s.gotoXY(2, 1);
+    s.write("\xc4\xc4");
+    EXPECT_EQ(s.rowUtf8(1), "ж──ж");
+    s.gotoXY(4, 1);
+    s.clearToEndOfRow();
+    EXPECT_EQ(s.rowUtf8(1), "ж──");
+    s.clearWindow();
+    s.write("abcd");
+    EXPECT_EQ(s.rowUtf8(1), "abcd") << "a cleared row shows no decoded character again";
+}
+
+TEST(GridScreen, OwnTextThatWrapsOverDecodedCellsClearsExactlyTheCellsItCovers) {
+    GridScreen s;
+    s.setWindow({11, 1, 14, 3});  // four columns, three rows
+    s.writeDecoded(U"жжжжжжжжжжжж", 0x07);
+    s.gotoXY(3, 1);
+    s.write("ab\x07" "cd");  // the bell takes no cell
+    EXPECT_EQ(s.rowUtf8(1), "          жжab");
+    EXPECT_EQ(s.rowUtf8(2), "          cdжж");
+    s.gotoXY(3, 3);
+    s.write("xyz");  // the last row: the write scrolls, and its new row is blank
+    EXPECT_EQ(s.rowUtf8(1), "          cdжж");
+    EXPECT_EQ(s.rowUtf8(2), "          жжxy");
+    EXPECT_EQ(s.rowUtf8(3), "          z");
+}
+
+TEST(GridScreen, DecodedTextWrapsScrollsAndIsGoneAfterARestoredImage) {
+    GridScreen s;
+    s.setWindow({11, 1, 14, 2});  // four columns, two rows
+    s.writeDecoded(U"ПриветМир", 0x07);  // three rows: the first scrolls away
+    EXPECT_EQ(s.rowUtf8(1), "          етМи");
+    EXPECT_EQ(s.rowUtf8(2), "          р");
+    uint8_t image[ScreenBytes];
+    s.readScreen(image);
+    s.writeScreen(image);
+    EXPECT_EQ(s.rowUtf8(1), "          ????") << "the image holds the stand-in bytes";
+}
+
 }  // namespace
 }  // namespace tarvo

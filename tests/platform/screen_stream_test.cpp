@@ -220,5 +220,32 @@ TEST(StreamScreen, AFailedOutputKeepsItsErrorAndDropsLaterOutput) {
     ::close(full);
 }
 
+TEST(StreamScreen, DecodedTextGoesOutAsItsCharacters) {
+    Captured out;
+    StreamScreen s(out.output());
+    s.write("\xb3    ");
+    s.writeDecoded(U"? \"Atenção\"\t&& Ж\x1b\x85", 0x07);
+    s.lineEnd();
+    s.writeDecoded(U"один", 0x07);
+    s.gotoXY(2, s.whereY());
+    s.write("\xcd");  // own text over a decoded cell
+    s.lineEnd();
+    s.write("plain\xcd");
+    s.lineEnd();
+    s.finish();
+    EXPECT_EQ(out.text(), "│    ? \"Atenção\"\t&& Ж←\uFFFD\nо═ин\nplain═\n")
+        << "a tab as it is, other control characters as glyphs, C1 controls as U+FFFD";
+}
+
+TEST(StreamScreen, DecodedTextInColour) {
+    Captured out;
+    StreamScreen s(out.output(true, true));
+    s.writeInColour("\xb3", 0x0B);
+    s.writeDecoded(U"ção", 0x0E);
+    s.lineEnd();
+    s.finish();
+    EXPECT_EQ(out.text(), "\x1b[0;96m│\x1b[0;93mção\x1b[0m\n");
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -134,6 +135,10 @@ TEST(TextInput, OpenFailuresAndNames) {
     TextInput input;
     EXPECT_EQ(input.open(dir / "missing.prg"), ENOENT);
     EXPECT_EQ(input.open(dir / "sub"), EISDIR);
+    // Not even opening may wait on a FIFO without a writer.
+    ASSERT_EQ(mkfifo((dir / "pipe.prg").c_str(), 0644), 0);
+    EXPECT_EQ(input.open(dir / "pipe.prg"), ENXIO);
+    EXPECT_EQ(input.open("/dev/zero"), ENXIO);
     EXPECT_EQ(input.open("LPT1"), EACCES);
     EXPECT_FALSE(input.isOpen());
     // DOS-style: '\' separators and any case.

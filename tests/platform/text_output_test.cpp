@@ -1,5 +1,6 @@
 // Output channels: files fresh and appended, the console sink, printer ports
-// on files and commands, and failures that surface late.
+// on files and commands (in jobs of their own or of the run), and failures
+// that surface late.
 #include "platform/text_output.h"
 
 #include <cerrno>
@@ -107,7 +108,7 @@ TEST(TextOutput, PrinterPortPipesToACommand) {
     EXPECT_EQ(readFile(dir / "piped.out"), "to the printer\r\n\f");
 }
 
-TEST(TextOutput, APrinterCommandThatGoesAwayIsEpipeNotADeadProgram) {
+TEST(TextOutput, APrinterCommandThatGoesAwayIsAPrinterNotReadyNotADeadProgram) {
     ScopedEnv port("TARVO_LPT1", "|exit 0");
     TextOutput out;
     ASSERT_EQ(out.open("LPT1", TextOutput::Mode::Fresh), 0);
@@ -115,8 +116,25 @@ TEST(TextOutput, APrinterCommandThatGoesAwayIsEpipeNotADeadProgram) {
     int error = 0;
     for (int i = 0; i < 32 && !error; ++i) error = out.write(chunk);
     if (!error) error = out.close();
-    EXPECT_EQ(error, EPIPE);
+    EXPECT_EQ(error, ENXIO);
     out.close();
+}
+
+TEST(TextOutput, ChannelsOfTheRunPrintIntoItsJobs) {
+    TempDir dir;
+    const std::string command = "|echo started >> '" + (dir / "starts") + "'; cat >> '" + (dir / "printed") + "'";
+    ScopedEnv port("TARVO_LPT1", command.c_str());
+    PrinterJobs jobs;
+    TextOutput out;
+    out.setPrinterJobs(&jobs);
+    for (std::string_view page : {"page 1\f", "page 2\f"}) {
+        ASSERT_EQ(out.open("LPT1", TextOutput::Mode::Append), 0);
+        EXPECT_EQ(out.write(page), 0);
+        EXPECT_EQ(out.close(), 0);
+    }
+    EXPECT_EQ(jobs.closeAll(), 0);
+    EXPECT_EQ(readFile(dir / "starts"), "started\n");
+    EXPECT_EQ(readFile(dir / "printed"), "page 1\fpage 2\f");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "modules/discovery.h"
+#include "output/run_files.h"
 #include "run/analysis_run.h"
 #include "run/run_fixture.h"
 
@@ -34,7 +35,8 @@ class ModulePassTest : public SessionTest {
         s.run.InputFileName = "MAIN.PRG";
         keyboard.releaseWhen = [] { return false; };
     }
-    // The run's steps up to and including the module pass.
+    // The run's steps up to and including the module pass, and the end of
+    // the run's files.
     void pass(char destination, std::string_view outputFile) {
         options().destination = destination;
         options().outputFileName.assign(outputFile);
@@ -43,6 +45,7 @@ class ModulePassTest : public SessionTest {
         s.run.RunState = ' ';
         s.run.SingleOutput = !(outputFile.starts_with('*') || outputFile.ends_with('*'));
         ModulePass(s);
+        finishRunFiles(s);
     }
     // Keys pressed once the pass has reached module n.
     void pressInModule(int n, std::string_view keys) {
@@ -159,12 +162,13 @@ TEST_F(ModulePassTest, AListingThatWouldOverwriteItsSourceIsRefused) {
     pass('F', "*.PRG");
     EXPECT_EQ(readFile(dir / "MAIN.PRG"), source);
     EXPECT_EQ(s.run.RunState, 'Q');
-    EXPECT_EQ(countOnScreen("Output file is the same as the input file."), 1);
+    EXPECT_EQ(countOnScreen("Output file MAIN.prg is the same as the input file MAIN.PRG."), 1);
 
     s.run.RunState = ' ';
     pass('O', "main.prg");
     EXPECT_EQ(readFile(dir / "MAIN.PRG"), source);
     EXPECT_EQ(s.run.RunState, 'Q');
+    EXPECT_EQ(countOnScreen("Output file main.prg is the same as the input file MAIN.PRG."), 1);
 }
 
 TEST_F(ModulePassTest, ModuleResetClearsThePerModuleState) {

@@ -4,6 +4,7 @@
 // one of them shows.
 #include "ui/main_menu_fixture.h"
 #include "ui/main_menu.h"
+#include "ui/main_menu_layout.h"
 
 namespace tarvo::menu_test {
 namespace {
@@ -49,6 +50,7 @@ TEST_F(MainMenuLayout, EveryTextAtItsPlaceInItsColour) {
 
     const Placed table[] = {
         {1, 1, "Tarvo v3.0", 0x0C},
+        {50, 1, "Dialect: Auto   Code page: 437", Unselected},
         {1, 2, "dBASE file to process: ", Unselected},
         {24, 2, "MAIN.PRG", Selected},
         {11, 3, "Output file: ", Unselected},
@@ -105,7 +107,7 @@ TEST_F(MainMenuLayout, EveryTextAtItsPlaceInItsColour) {
     for (const Placed& p : table) EXPECT_TRUE(shows(p.column, p.row, p.text, p.attr)) << p.text;
 
     // Nothing else on the title rows and the message row.
-    EXPECT_EQ(screen.rowText(1), "Tarvo v3.0");
+    EXPECT_EQ(screen.rowText(1), "Tarvo v3.0" + std::string(39, ' ') + "Dialect: Auto   Code page: 437");
     EXPECT_EQ(screen.rowText(2), "dBASE file to process: MAIN.PRG");
     EXPECT_EQ(screen.rowText(3), "          Output file: (screen)");
     EXPECT_EQ(screen.rowText(25), "");
@@ -150,6 +152,35 @@ TEST_F(MainMenuLayout, WholeRangeReadsToEndAndDestinationPicksItsItem) {
     EXPECT_TRUE(shows(6, 17, "S  Screen", Unselected));
     EXPECT_TRUE(shows(6, 20, "O  Output print-style", Selected));
     EXPECT_TRUE(shows(24, 3, "MAIN.PRN", Selected));
+}
+
+TEST_F(MainMenuLayout, DialectAndCodePageOfTheRunEndUnderTheConfigurationBox) {
+    Extras& settings = s.run.extensions.settings;  // as the long options leave them
+    settings.dialect = DialectClipper;
+    Extras::setName(settings.codepage, "auto");
+    Extras::setName(settings.codepageFallback, "866");
+    drawMenu();
+    EXPECT_TRUE(shows(42, 1, "Dialect: Clipper   Code page: auto/866", Unselected));
+    EXPECT_EQ(screen.cell(80, 1).ch, ' ');
+}
+
+TEST(MainMenuSourceSettings, TextOfEachDialectAndPage) {
+    struct Case {
+        char dialect;
+        std::string_view page, fallback, text;
+    } cases[] = {
+        {DialectAuto, "437", "437", "Dialect: Auto   Code page: 437"},
+        {DialectDbase, "850", "437", "Dialect: dBASE   Code page: 850"},
+        {DialectClipper, "utf-8", "437", "Dialect: Clipper   Code page: utf-8"},
+        {DialectFoxPro, "auto", "852", "Dialect: FoxPro   Code page: auto/852"},
+    };
+    for (const Case& c : cases) {
+        Extras settings = factoryExtras();
+        settings.dialect = c.dialect;
+        Extras::setName(settings.codepage, c.page);
+        Extras::setName(settings.codepageFallback, c.fallback);
+        EXPECT_EQ(sourceSettingsText(settings), c.text);
+    }
 }
 
 TEST(MainMenuColours, SwitchesAndDestinations) {

@@ -61,7 +61,7 @@ TEST_F(MainMenuPrompts, TheDirectoryIsKeptInFrontOfThePickedName) {
     runMenu("Asub/x\rQ");
     EXPECT_EQ(s.run.InputFileName, "SUB/X.PRG");
     runMenu("Asub\\x\rQ");
-    EXPECT_EQ(s.run.InputFileName, "SUB\\X.PRG");
+    EXPECT_EQ(s.run.InputFileName, "SUB/X.PRG") << "shown as the host names directories";
 }
 
 TEST_F(MainMenuPrompts, ANameNotFoundIsAskedAgainShowingWhatWasTyped) {
@@ -224,6 +224,20 @@ TEST_F(MainMenuPrompts, AFileThatIsNoTarvoProgramIsRefusedAndLeftAlone) {
     EXPECT_EQ(seenAttr, Error);
     EXPECT_EQ(readFile("PLAIN"), "just some text");
     EXPECT_EQ(screen.rowText(25), "");
+}
+
+TEST_F(MainMenuPrompts, ARefusalNamingALongFileShortensTheNameToFitTheRow) {
+    const std::string name = "A-PROGRAM-FILE-WITH-A-LONG-NAME.BIN";  // fills the 35 columns of the field
+    makeFile(name, "just some text");
+    ASSERT_EQ(chmod(name.c_str(), 0444), 0);
+    keys.push("!");
+    std::string typed = typedProgramName(name);
+    typed.pop_back();  // a full field ends the entry by itself
+    keys.push(typed);
+    watchMessageRow(1);
+    EXPECT_EQ(runMenu("Q"), 'Q');
+    const std::string reason = " is read-only; the settings were not saved--Press any key";
+    EXPECT_EQ(seenMessageRow, "..." + name.substr(name.size() - (79 - 3 - reason.size())) + reason);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A fresh session for the tests of the interactive building blocks: a
 // headless screen, a scripted keyboard that can look at the screen whenever a
-// key is read, and the settings records put back after each test. Keys are
+// key is read, and the settings records (Extras too) put back after each test. Keys are
 // written as codes: characters as themselves, extended keys as 256 + scan
 // code (the KeyHome ... KeyDel constants).
 #pragma once
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/extras.h"
 #include "config/settings.h"
 #include "platform/keyboard_script.h"
 #include "platform/screen_grid.h"
@@ -42,10 +43,11 @@ inline std::vector<int> typed(std::string_view text) {
 
 class UiTest : public ::testing::Test {
    protected:
-    UiTest() : savedOptions_(options()), savedSetup_(setup()) {}
+    UiTest() : savedOptions_(options()), savedSetup_(setup()), savedExtras_(extras()) {}
     ~UiTest() override {
         options() = savedOptions_;
         setup() = savedSetup_;
+        extras() = savedExtras_;
     }
 
     // Queues key codes; those above 255 go in as 0 and their scan code.
@@ -74,6 +76,7 @@ class UiTest : public ::testing::Test {
    private:
     OptionDefaults savedOptions_;
     tarvo::Setup savedSetup_;
+    Extras savedExtras_;
 };
 
 }  // namespace tarvo::ui_test

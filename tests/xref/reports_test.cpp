@@ -3,6 +3,7 @@
 // mark, wrapping at ListingWidth, and the files of one-file-per-module runs.
 #include <gtest/gtest.h>
 
+#include "output/run_files.h"
 #include "output/writer.h"
 #include "xref/name_lists.h"
 #include "xref/reports.h"
@@ -33,6 +34,7 @@ protected:
         sortLocalList(s);
         writeLocalXref(s, title);
         closeListing(s);
+        finishRunFiles(s);
         return dir.read("OUT.FLO");
     }
     ScratchDirectory dir;
@@ -130,6 +132,7 @@ TEST_F(ReportsTest, GlobalReportListsEveryModuleUseInSortedOrder) {
     ASSERT_EQ(s.run.RunState, ' ');
 
     writeGlobalXref(s);
+    finishRunFiles(s);
     EXPECT_EQ(s.modules.ModuleIndex, 1);
     const std::string heading = "\r\nTarvo v3.0" + std::string(18, ' ') + "MAIN.PRG     " +
                                 std::string(17, ' ') + "Page 1    \r\nModule:  MAIN.PRG     \r\n\r\n";
@@ -156,6 +159,7 @@ TEST_F(ReportsTest, GlobalLinesWrapBeforeTheLastTwoColumns) {
     openListing(s, "ALL.OUT", true);
     closeListing(s);
     writeGlobalXref(s);
+    finishRunFiles(s);
     const std::string out = dir.read("ALL.OUT");
     // 19 + 16 + 16 = 51 fits; 67 >= 59 wraps under 19 blanks, the column
     // becoming 15 + 21 = 36; the next one reaches 52 and fits.

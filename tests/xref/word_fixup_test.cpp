@@ -2,6 +2,7 @@
 // statements, function calls, literals and trailing comments.
 #include <gtest/gtest.h>
 
+#include "engine/source_encoding.h"
 #include "engine/word_fixup.h"
 #include "xref_fixture.h"
 
@@ -60,6 +61,16 @@ TEST_F(WordFixUpTest, TheTokenTableStaysValid) {
     fix("store 5 to mycount", 'U', 'P');
     EXPECT_EQ(Word(s, 4), "Mycount");
     EXPECT_EQ(s.line.WordCount, 4);
+}
+
+TEST_F(WordFixUpTest, OnlyAsciiLettersChangeAndUtf8CountsCharacters) {
+    useSourceCodepage(s, Codepage::Utf8);
+    EXPECT_EQ(fix("a\xc3\xa7\xc3\xa3o = 1", 'U', 'S'), "A\xc3\xa7\xc3\xa3O = 1")  // ação: four characters upper
+        << "the fifth byte is the fourth character";
+    EXPECT_EQ(fix("store \xc3\xa9t\xc3\xa9 to x", 'U', 'P'), "STORE \xc3\xa9t\xc3\xa9 TO X");
+    useSourceCodepage(s, Codepage::Cp850);
+    EXPECT_EQ(fix("a\x87\xc6o = 1", 'U', 'S'), "A\x87\xc6O = 1");
+    EXPECT_EQ(fix("N\xe9MERO = 1", 'U', 'L'), "n\xe9mero = 1") << "the accented capital stays";
 }
 
 }  // namespace

@@ -66,6 +66,13 @@ row "(b) the same with 50 modules (memory growth)" "$(cat small/*.PRG | wc -l)" 
 row "(b) the same and the HTML site (--html=site)" "$lines" "'$tarvo' --html=site MAIN.PRG XMF > /dev/null" "$fresh"
 row "(c) tarvo MAIN.PRG XMO" "$lines" "'$tarvo' MAIN.PRG XMO > /dev/null" "$fresh"
 row "(d) tarvo MAIN.PRG S (main module only)" "$main_lines" "'$tarvo' MAIN.PRG S > /dev/null"
+# The stream listing to a pipe, as a user pipes it into a pager or a file:
+# standard output is then no terminal, so the listing streams as it is made.
+# bash's pipefail makes a failing tarvo fail the row; cat's share is small.
+row "(f) tarvo MAIN.PRG M, piped into cat" "$lines" \
+  "bash -o pipefail -c \"'$tarvo' MAIN.PRG M | cat > /dev/null\""
+row "(f) the same with X (MAIN.PRG XM, piped)" "$lines" \
+  "bash -o pipefail -c \"'$tarvo' MAIN.PRG XM | cat > /dev/null\""
 # MAIN.PRG alone is a few hundred lines, so the engine's floor is also taken
 # on all the modules joined into one module of a million lines.
 cat MOD*.PRG > ALL.PRG
