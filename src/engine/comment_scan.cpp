@@ -5,9 +5,11 @@
 // nothing.
 #include "engine/comment_scan.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/lexicon.h"
 #include "engine/text_routines.h"
@@ -53,6 +55,52 @@ char braceCloser(Braces braces) {
     return 0;
 }
 
+// The characters the scan stops at; everything else is plain code.
+enum CharClass : uint8_t { Plain, Blank, Special };
+constexpr std::array<uint8_t, 256> CharClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (int c = 0; c <= 32; ++c) classes[std::size_t(c)] = Blank;
+    for (const char c : {'"', '\'', '[', '{', '&', '/', ';'}) classes[uint8_t(c)] = Special;
+    return classes;
+}();
+
+// The comments of a piece, as ranges of positions [from, to), in order.
+class CommentRanges {
+public:
+    void add(std::size_t from, std::size_t to) {
+        // Beyond the room, the last range reaches over the code between: it is
+        // blanked, which loses words, never adds them.
+        if (count_ > 0 && (ranges_[count_ - 1].second == from || count_ == ranges_.size()))
+            ranges_[count_ - 1].second = to;
+        else
+            ranges_[count_++] = {from, to};
+    }
+    // The character before position at was comment.
+    bool endsAt(std::size_t at) const { return count_ > 0 && ranges_[count_ - 1].second == at; }
+    // Blanks the ranges in text, which holds the piece from offset on (cut at its end).
+    bool blank(std::string& text, std::size_t offset) const {
+        bool any = false;
+        for (std::size_t r = 0; r < count_; ++r) {
+            const std::size_t from = std::min(offset + ranges_[r].first, text.size());
+            const std::size_t to = std::min(offset + ranges_[r].second, text.size());
+            std::fill(text.begin() + std::ptrdiff_t(from), text.begin() + std::ptrdiff_t(to), ' ');
+            any = any || to > from;
+        }
+        return any;
+    }
+
+private:
+    std::array<std::pair<std::size_t, std::size_t>, 16> ranges_{};
+    std::size_t count_ = 0;
+};
+
+// Appends text to both lines, within the length a line holds (both are as
+// long, so both are cut alike).
+void appendToLines(LineState& line, std::string_view text) {
+    appendWithinLine(line.RawLine, text, line.Encoding);
+    appendWithinLine(line.WorkLine, text, line.Encoding);
+}
+
 // Scans one physical piece (trimmed) and appends what it keeps to RawLine
 // and, comments blanked, to WorkLine. True when the statement continues on
 // the next physical line (only asked when mayContinue).
@@ -60,45 +108,51 @@ bool scanPiece(Session& s, std::string_view piece, LogicalLine& logical, bool ma
     const Lexicon& lexicon = *s.reading.lexicon;
     LineState& line = s.line;
     bool& inBlock = s.reading.inBlockComment;
-    // The scan's marks are kept per byte, for at most a line's worth of bytes;
-    // a UTF-8 piece is cut there between characters.
+    // The scan looks at most at a line's worth of bytes; a UTF-8 piece is
+    // cut there between characters.
     const std::size_t size = s.line.Encoding.fitting(piece, std::size_t(MaxLineLength));
-    std::array<bool, MaxLineLength> comment{};
+    piece = piece.substr(0, size);
+    CommentRanges comments;
     std::size_t lastCode = std::string_view::npos;  // the last character of code outside literals
     int semicolons = 0;                             // ';' in code outside literals
     for (std::size_t i = 0; i < size; ++i) {
-        const char c = piece[i];
-        const char next = i + 1 < size ? piece[i + 1] : '\0';
         if (inBlock) {
-            comment[i] = true;
-            if (c == '*' && next == '/') {
-                comment[++i] = true;
-                inBlock = false;
-            }
+            const std::size_t close = piece.find("*/", i);
+            const std::size_t end = close == std::string_view::npos ? size : close + 2;
+            comments.add(i, end);
+            inBlock = close == std::string_view::npos;
+            i = end - 1;
             continue;
         }
         if (logical.restIsComment) {
-            comment[i] = true;
-            continue;
+            comments.add(i, size);
+            break;
         }
         if (logical.quote != 0) {
-            if (c == logical.quote) {
-                logical.quote = 0;
-                lastCode = i;
-            }
+            const std::size_t close = piece.find(logical.quote, i);
+            if (close == std::string_view::npos) break;
+            logical.quote = 0;
+            lastCode = i = close;
             continue;
         }
-        if (isBlank(c)) continue;
+        const char c = piece[i];
+        const uint8_t kind = CharClasses[uint8_t(c)];
+        if (kind == Blank) continue;
         if (!logical.started) {
             logical.started = true;
             if (wholeLineComment(piece.substr(i))) {
                 logical.restIsComment = true;
-                comment[i] = true;
-                continue;
+                comments.add(i, size);
+                break;
             }
             if (c == '#') line.IsDirective = true;
         }
-        const char before = i > 0 && !comment[i - 1] ? piece[i - 1] : ' ';
+        if (kind == Plain) {
+            lastCode = i;
+            continue;
+        }
+        const char next = i + 1 < size ? piece[i + 1] : '\0';
+        const char before = i > 0 && !comments.endsAt(i) ? piece[i - 1] : ' ';
         switch (c) {
         case '"': case '\'': logical.quote = c; break;
         case '[':
@@ -108,20 +162,22 @@ bool scanPiece(Session& s, std::string_view piece, LogicalLine& logical, bool ma
         case '&':
             if (next == '&') {
                 logical.restIsComment = true;
-                comment[i] = true;
+                comments.add(i, size);
+                i = size;
                 continue;
             }
             break;
         case '/':
             if (next == '/') {
                 logical.restIsComment = true;
-                comment[i] = true;
+                comments.add(i, size);
+                i = size;
                 continue;
             }
             if (next == '*') {
                 inBlock = true;
-                comment[i] = true;
-                comment[++i] = true;
+                comments.add(i, i + 2);
+                ++i;
                 continue;
             }
             break;
@@ -149,13 +205,8 @@ bool scanPiece(Session& s, std::string_view piece, LogicalLine& logical, bool ma
     }
     if (semicolons > 0 && !line.IsDirective) line.MaybeSeparators = true;
     const std::size_t from = line.WorkLine.size();
-    appendWithinLine(line.RawLine, piece.substr(0, kept), line.Encoding);
-    appendWithinLine(line.WorkLine, piece.substr(0, kept), line.Encoding);
-    for (std::size_t i = 0; from + i < line.WorkLine.size(); ++i) {
-        if (!comment[i]) continue;
-        line.WorkLine[from + i] = ' ';
-        line.CommentsMasked = true;
-    }
+    appendToLines(line, piece.substr(0, kept));
+    if (comments.blank(line.WorkLine, from)) line.CommentsMasked = true;
     return continues;
 }
 
@@ -187,8 +238,7 @@ void ReadScannedLine(Session& s) {
         if (line.RawLine.empty() && !trimmed.empty())
             line.StartColumn = AdvanceColumn(piece.substr(0, std::size_t(trimmed.data() - piece.data())), 1);
         if (!scanPiece(s, trimmed, logical, true)) return;
-        appendWithinLine(line.RawLine, " ", line.Encoding);
-        appendWithinLine(line.WorkLine, " ", line.Encoding);
+        appendToLines(line, " ");
         if (s.reading.lexicon->continuation == Continuation::CodeSemicolon) {
             // A Clipper comment or literal ends with its physical line.
             logical.restIsComment = false;

@@ -1,6 +1,7 @@
 // The tokeniser, in the manner of a small hand-written lexer: one switch on
 // the current character and a few scanning helpers. It works in place on
-// WorkLine and allocates nothing.
+// WorkLine and allocates nothing. The module's lexicon says what '[' and '{'
+// open (a literal, or in the newer dialects a subscript, a date, an array).
 //
 // A carriage return is put behind the text as an end marker; when the line
 // already has 255 characters the marker replaces the last one, which is then

@@ -8,14 +8,17 @@ namespace tarvo {
 
 struct Session;
 
-// Fills the word table from WorkLine. A WorkLine of the full 255 characters
-// loses its last character: the end marker of the scan takes its place.
+// Fills the word table from WorkLine, and notes the ';' tokens that separate
+// statements where the lexicon has separators. A WorkLine of the full 255
+// characters loses its last character: the end marker of the scan takes its
+// place.
 void Tokenise(Session& s);
 
 // The text of token n (a view into WorkLine); empty for n outside 1..WordCount.
 std::string_view Word(const Session& s, int n);
 
-// FirstWord := Word 1 upper-cased; FirstWordLength := its length.
+// FirstWord := Word 1 upper-cased; FirstWordLength := its length;
+// FirstWordKey := its key in the keyword index (0 when it can be no keyword).
 void SetFirstWord(Session& s);
 
 }  // namespace tarvo

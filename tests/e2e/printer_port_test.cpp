@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "e2e/harden_helpers.h"
+#include "e2e/fault_run_helpers.h"
 #include "e2e/menu_terminal.h"
 #include "e2e/run_tarvo.h"
 
