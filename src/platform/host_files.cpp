@@ -162,13 +162,6 @@ std::string nameForNewFile(std::string_view name) {
     return join(dir, last);
 }
 
-int deleteFile(std::string_view name) {
-    if (isDeviceName(name)) return EACCES;
-    std::optional<std::string> path = resolveExisting(name);
-    if (!path) return ENOENT;
-    return unlink(path->c_str()) == 0 ? 0 : errno;
-}
-
 bool fileExists(std::string_view name) {
     if (name.find_first_of("*?") != std::string_view::npos) return false;
     if (isDeviceName(name)) return false;

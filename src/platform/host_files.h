@@ -36,8 +36,6 @@ std::optional<std::string> resolveExisting(std::string_view name);
 // under another case (then that file's name, so it is replaced, not doubled).
 std::string nameForNewFile(std::string_view name);
 
-// 0 or the errno of the failure (ENOENT when nothing matches the name).
-int deleteFile(std::string_view name);
 // A plain file of this name exists (symbolic links followed): one that can
 // be read as a program, a list or a settings file. Directories, FIFOs and
 // devices do not count, nor does a name holding '*' or '?'.

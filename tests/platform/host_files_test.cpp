@@ -77,11 +77,6 @@ TEST(HostFiles, ExistenceDeletionAndDevices) {
     EXPECT_FALSE(fileExists("Con"));
     EXPECT_TRUE(isDirectory(d + "/SUB"));
     EXPECT_FALSE(isDirectory(d + "/sub/main.prg"));
-
-    EXPECT_EQ(deleteFile(d + "\\SUB\\MAIN.PRG"), 0);
-    EXPECT_FALSE(fileExists(d + "/sub/main.prg"));
-    EXPECT_EQ(deleteFile(d + "/sub/main.prg"), ENOENT);
-    EXPECT_EQ(deleteFile("LPT1"), EACCES);
 }
 
 TEST(DeviceNames, ConsoleAndPrinterPorts) {
