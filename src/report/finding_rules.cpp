@@ -12,7 +12,7 @@ namespace {
 constexpr FindingLevel E = FindingLevel::Error;
 constexpr FindingLevel W = FindingLevel::Warning;
 
-constexpr std::array<FindingRule, 28> Rules = {{
+constexpr std::array<FindingRule, 29> Rules = {{
     {"tarvo-empty-do-case", "Empty DO CASE", E, "", "",
      "A DO CASE is closed by ENDCASE before any CASE or OTHERWISE.", false},
     {"tarvo-do-case-without-case", "DO CASE not followed by CASE", E, "", "",
@@ -66,6 +66,11 @@ constexpr std::array<FindingRule, 28> Rules = {{
      "A SCAN has no ENDSCAN before the end of the module.", true},
     {"tarvo-open-print", "Open PRINT from line ", E, "PRINTJOB is never closed", "",
      "A PRINTJOB has no ENDPRINTJOB before the end of the module.", true},
+    {"tarvo-never-called", "", W, " is never called", "Routine never called",
+     "A routine that no call reaches from the main program or from an entry point (INIT and EXIT "
+     "procedures, routines named by SET KEY or ON ..., what a format file calls). Calls that cannot be "
+     "resolved (DO (expr), macros) may still reach it.",
+     false},
     {"tarvo-module-not-found", "", W, " not found--possibly a procedure", "Called module not found",
      "A module named by DO, SET PROCEDURE TO, SET FORMAT TO or the module list is neither a file nor a "
      "procedure met in the run.",
@@ -75,6 +80,7 @@ constexpr std::array<FindingRule, 28> Rules = {{
      false},
 }};
 
+constexpr std::size_t NeverCalledRule = Rules.size() - 3;
 constexpr std::size_t NotFoundRule = Rules.size() - 2;
 constexpr std::size_t OtherMessageRule = Rules.size() - 1;
 
@@ -91,6 +97,8 @@ const FindingRule& ruleForMessage(std::string_view text) {
 }
 
 const FindingRule& moduleNotFoundRule() { return Rules[NotFoundRule]; }
+
+const FindingRule& neverCalledRule() { return Rules[NeverCalledRule]; }
 
 int ruleIndex(const FindingRule& rule) { return int(&rule - Rules.data()); }
 

@@ -32,6 +32,8 @@ std::span<const FindingRule> findingRules();
 const FindingRule& ruleForMessage(std::string_view text);
 // The rule of a called module that is not found.
 const FindingRule& moduleNotFoundRule();
+// The rule of a routine that no call reaches (the call graph's list).
+const FindingRule& neverCalledRule();
 // Index of rule in findingRules().
 int ruleIndex(const FindingRule& rule);
 

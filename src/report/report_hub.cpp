@@ -107,8 +107,27 @@ void ReportHub::sectionXref(Session& s) {
     if (site_) site_->sectionXref(s, positions_);
 }
 
+void ReportHub::neverCalledFindings(const Session& s) {
+    const CallGraph& graph = s.callGraph.graph;
+    for (const int n : graph.neverCalled) {
+        if (n < 0 || std::size_t(n) >= graph.nodes.size()) continue;
+        const RoutineNode& node = graph.nodes[std::size_t(n)];
+        if (node.module < 1 || node.module > MaxModules) continue;
+        Finding f;
+        f.rule = &neverCalledRule();
+        f.message = "Routine " + graph.displayName(n) + std::string(f.rule->message);
+        if (graph.unresolvedCalls > 0) f.message += " (unresolved calls may reach it)";
+        f.path = paths_[std::size_t(node.module)];
+        f.at = {node.line, 1};
+        f.statement = f.message;
+        ++warnings_;
+        diagnostics_->finding(f);
+    }
+}
+
 void ReportHub::finish(Session& s, RunExtensions& extensions) {
     const bool stopped = s.run.RunState == 'Q';
+    if (diagnostics_ && !stopped) neverCalledFindings(s);
     if (site_) {
         if (!stopped) site_->finish(s);
         site_.reset();

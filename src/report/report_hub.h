@@ -44,6 +44,9 @@ private:
     };
 
     void emit(const Finding& f);
+    // The call graph's never-called routines, as warnings of the diagnostics
+    // (after the pass: the HTML pages are written by then).
+    void neverCalledFindings(const Session& s);
 
     // The files as tarvo found them, by module number; 0 is the module list.
     std::array<std::string, MaxModules + 1> paths_;

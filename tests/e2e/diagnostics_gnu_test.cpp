@@ -120,10 +120,33 @@ TEST(GnuDiagnosticsRun, TheExamplesModuleByModuleWithTheirExitStatus) {
         "REPORTS.PRG:13:1: error: DO CASE is never closed [tarvo-open-case]",
         "REPORTS.PRG:58:1: note: the module ends here",
         "MAIN.PRG:41:10: warning: Module PURGE.PRG not found--possibly a procedure [tarvo-module-not-found]",
+        // Only the module list names it: no call reaches it.
+        "BACKUP.PRG:1:1: warning: Routine BACKUP.PRG is never called [tarvo-never-called]",
     };
     EXPECT_EQ(parsedLines(result.out), expected) << result.out;
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(dir.run({"--diagnostics=gnu", "MAIN.PRG", "XM"}).out, result.out);  // the same again
+}
+
+TEST(GnuDiagnosticsRun, RoutinesThatNoCallReachesAreWarningsAfterThePass) {
+    FixtureRun dir;
+    // A handler named by SET KEY is an entry point, not a never-called routine.
+    dir.write("MAIN.PRG", "DO Used\nSET KEY 28 TO Helpkey\nRETURN\nPROCEDURE Used\nRETURN\n"
+                          "PROCEDURE Unused\nRETURN\nPROCEDURE Helpkey\nRETURN\n");
+    const RunResult result = dir.run({"--diagnostics=gnu", "MAIN.PRG", "M"});
+    EXPECT_EQ(parsedLines(result.out),
+              std::vector<std::string>{
+                  "MAIN.PRG:6:1: warning: Routine UNUSED(MAIN.PRG) is never called [tarvo-never-called]"})
+        << result.out;
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(dir.run({"--diagnostics=gnu", "--fail-on=warning", "MAIN.PRG", "M"}).exitCode, 1);
+
+    dir.write("MAIN.PRG", "DO Used\nDO (cProc)\nRETURN\nPROCEDURE Used\nRETURN\nPROCEDURE Unused\nRETURN\n");
+    const std::string unresolved = dir.run({"--diagnostics=gnu", "MAIN.PRG", "M"}).out;
+    EXPECT_NE(unresolved.find("MAIN.PRG:6:1: warning: Routine UNUSED(MAIN.PRG) is never called (unresolved calls "
+                              "may reach it) [tarvo-never-called]"),
+              std::string::npos)
+        << unresolved;
 }
 
 TEST(GnuDiagnosticsRun, PathsAsGivenAndModulesOfTheListFile) {

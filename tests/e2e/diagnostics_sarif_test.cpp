@@ -48,7 +48,8 @@ TEST_F(SarifLog, TheExamplesValidateWithTheirFindings) {
               "tarvo-open-if error REPORTS.PRG:49:7 -> 58:1\n"
               "tarvo-open-while error REPORTS.PRG:44:4 -> 58:1\n"
               "tarvo-open-case error REPORTS.PRG:13:1 -> 58:1\n"
-              "tarvo-module-not-found warning MAIN.PRG:41:10\n");
+              "tarvo-module-not-found warning MAIN.PRG:41:10\n"
+              "tarvo-never-called warning BACKUP.PRG:1:1\n");
     const std::string log = dir.read("run.sarif");
     for (const char* part : {"\"informationUri\"", "\"primaryLocationLineHash\"", "\"shortDescription\"",
                              "\"fullDescription\"", "\"id\": \"tarvo-redundant-loop\""})
