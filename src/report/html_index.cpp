@@ -3,6 +3,7 @@
 // linked to the module pages.
 #include <map>
 
+#include "callgraph/graph_writers.h"
 #include "engine/text_routines.h"
 #include "report/html_site.h"
 #include "report/module_graph.h"
@@ -69,6 +70,21 @@ std::string HtmlSite::moduleGraph(const Session& s) {
     }
     if (listed) nodes.push_back({"MODULES", "", GraphNode::Kind::List});
     return graphSvg(nodes, edges);
+}
+
+std::string HtmlSite::callGraphPicture(const Session& s) const {
+    const CallGraph& graph = s.callGraph.graph;
+    if (graph.nodes.empty()) return {};
+    const auto nodeUrl = [&](int n) -> std::string {
+        const RoutineNode& node = graph.nodes[std::size_t(n)];
+        if (node.module < 1 || node.module > MaxModules || std::size_t(node.module) >= modules_.size()) return {};
+        const Module& m = modules_[std::size_t(node.module)];
+        if (m.page.empty() || node.kind == NodeKind::Module) return m.page;
+        for (const Routine& r : m.routines)
+            if (r.name == node.name.substr(0, r.name.size())) return lineHref(m.page, r.line);
+        return m.page;
+    };
+    return svgElement(callGraphDot(graph, nodeUrl), graph.edges.size());
 }
 
 void HtmlSite::writeIndexContents(const Session& s) {
@@ -157,6 +173,11 @@ void HtmlSite::finish(const Session& s) {
     out_ += "<section id=\"graph\"><h2>Module graph</h2>\n";
     out_ += moduleGraph(s);
     out_ += "</section>\n";
+    if (const std::string calls = callGraphPicture(s); !calls.empty()) {
+        out_ += "<section id=\"calls\"><h2>Call graph</h2>\n";
+        out_ += calls;
+        out_ += "</section>\n";
+    }
     writeIndexContents(s);
     writeIndexFindings();
     writeIndexXref(s);

@@ -87,6 +87,9 @@ private:
     void writeIndexFindings();
     void writeIndexXref(const Session& s);
     std::string moduleGraph(const Session& s);
+    // The call graph's picture, each node linked to its module's page (a
+    // routine to its line); empty when there is no graph or no layout.
+    std::string callGraphPicture(const Session& s) const;
     // The page of the module whose file-name part starts with name (cut as
     // the global cross-reference cuts it); empty when none.
     std::string_view pageOfModule(std::string_view name) const;

@@ -61,11 +61,15 @@ std::string dotText(std::span<const GraphNode> nodes, std::span<const std::pair<
 
 }  // namespace
 
-std::string graphSvg(std::span<const GraphNode> nodes, std::span<const std::pair<int, int>> edges) {
+std::string svgElement(std::string_view dot, std::size_t edgeCount) {
     std::string svg, why;
-    if (!layOutSvg(dotText(nodes, edges), svg, why, largeGraph(edges) ? "sfdp" : "dot")) return {};
+    if (!layOutSvg(dot, svg, why, edgeCount > DotEdgeLimit ? "sfdp" : "dot")) return {};
     const std::size_t start = svg.find("<svg");
     return start == std::string::npos ? std::string() : svg.substr(start);
+}
+
+std::string graphSvg(std::span<const GraphNode> nodes, std::span<const std::pair<int, int>> edges) {
+    return svgElement(dotText(nodes, edges), edges.size());
 }
 
 }  // namespace tarvo

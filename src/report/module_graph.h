@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace tarvo {
@@ -18,5 +19,8 @@ struct GraphNode {
 // The SVG element (without the XML prologue) for nodes and edges between
 // them (indices into nodes); empty when Graphviz fails.
 std::string graphSvg(std::span<const GraphNode> nodes, std::span<const std::pair<int, int>> edges);
+// The SVG element of a Graphviz text of edgeCount edges (a large graph is laid
+// out by sfdp: dot takes minutes on hundreds of modules); empty on failure.
+std::string svgElement(std::string_view dot, std::size_t edgeCount);
 
 }  // namespace tarvo

@@ -42,6 +42,9 @@ TEST(HtmlSite, WrittenBesideTheUnchangedListing) {
     EXPECT_TRUE(contains(reports, "<tr id=\"x--MREPORT\"><th>mreport</th>"));
     const std::string index = dir.read("site/index.html");
     EXPECT_TRUE(contains(index, "<svg"));
+    // The call graph too, its routines linked to their lines.
+    EXPECT_TRUE(contains(index, "<section id=\"calls\"><h2>Call graph</h2>")) << index;
+    EXPECT_TRUE(contains(index, "LIBRARY.PRG.html#L4")) << index;
     EXPECT_TRUE(contains(index, "<a href=\"REPORTS.PRG.html#L54\">REPORTS.PRG:54:4</a>"));
     EXPECT_TRUE(contains(index, "<a href=\"LIBRARY.PRG.html#L"));  // routines
     EXPECT_TRUE(contains(index, "href=\"MAIN.PRG.html#x--MCOMPANY\""));
@@ -98,12 +101,13 @@ TEST(HtmlSite, OpenedInHeadlessChromium) {
     const std::string& out = browsed.out;
     EXPECT_FALSE(contains(out, "\nbroken ")) << out;
     EXPECT_FALSE(contains(out, "\nconsole ")) << out;
-    for (const char* line : {"title index.html MAIN.PRG - Tarvo", "count index.html svg 1", "count index.html #graph 1",
+    for (const char* line : {"title index.html MAIN.PRG - Tarvo", "count index.html svg 2", "count index.html #graph 1",
                              "count index.html #contents 1", "count index.html #findings 1", "count index.html #xref 1",
                              "title REPORTS.PRG.html REPORTS.PRG - Tarvo", "count REPORTS.PRG.html pre.listing 1",
                              "count REPORTS.PRG.html .f 2", "count REPORTS.PRG.html section.xref 1"})
         EXPECT_TRUE(contains(out, std::string(line) + "\n")) << line << "\n" << out;
-    EXPECT_TRUE(contains(out, "count index.html svg a 11\n")) << out;  // every module box links
+    // Every box of both pictures links: the module graph and the call graph.
+    EXPECT_TRUE(contains(out, "count index.html svg a 36\n")) << out;
     for (const char* shot : {"index.html.png", "REPORTS.PRG.html.png"}) {
         const std::string png = dir.read(shot);
         EXPECT_GT(png.size(), 10000u) << shot;
