@@ -45,9 +45,14 @@ class QuietStandardError {
     int saved_;
 };
 
-struct ContextDeleter {
-    void operator()(GVC_t* context) const { gvFreeContext(context); }
-};
+// One Graphviz context for the program's life: the library's text-layout
+// plugin keeps font data across contexts, and a second context after the
+// first was freed reads what that freed (two pictures in one run: the call
+// graph file and the HTML report's graphs).
+GVC_t* graphvizContext() {
+    static GVC_t* const context = gvContext();
+    return context;
+}
 struct GraphDeleter {
     void operator()(Agraph_t* graph) const { agclose(graph); }
 };
@@ -73,17 +78,17 @@ bool layOutSvg(std::string_view dot, std::string& svg, std::string& why, const c
     bool done = false;
     {
         const QuietStandardError quiet;
-        const std::unique_ptr<GVC_t, ContextDeleter> context(gvContext());
+        GVC_t* const context = graphvizContext();
         const std::unique_ptr<Agraph_t, GraphDeleter> graph(context ? agmemread(text.c_str())
                                                                     : nullptr);
-        if (graph && gvLayout(context.get(), graph.get(), engine) == 0) {
+        if (graph && gvLayout(context, graph.get(), engine) == 0) {
             char* data = nullptr;
             unsigned int length = 0;
-            done = gvRenderData(context.get(), graph.get(), "svg", &data, &length) == 0 &&
+            done = gvRenderData(context, graph.get(), "svg", &data, &length) == 0 &&
                    data != nullptr;
             if (done) svg.assign(data, length);
             gvFreeRenderData(data);
-            gvFreeLayout(context.get(), graph.get());
+            gvFreeLayout(context, graph.get());
         }
     }
     agseterrf(previous);
