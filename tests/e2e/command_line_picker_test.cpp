@@ -36,22 +36,16 @@ class CommandLinePicker : public ::testing::Test {
         text << in.rdbuf();
         return text.str();
     }
-    std::string screenText(const MenuTerminal& terminal) const {
-        std::string text;
-        const PaneCapture& pane = terminal.lastCapture();
-        for (int row = 1; row <= pane.rows(); ++row) text += pane.rowText(row) + "\n";
-        return text;
-    }
     // The prompt on the full screen, over the menu.
     void waitForPrompt(MenuTerminal& terminal) const {
         ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) {
             return p.rowText(2) == "dBASE file to process: SUBDIR/*.*" && p.contains("RETURN: Begin Processing");
-        })) << screenText(terminal);
+        })) << terminal.lastCapture().text();
     }
     // Enter at the prompt, then BETA.PRG in the picker.
     void pickBeta(MenuTerminal& terminal) const {
         terminal.press("Enter");
-        ASSERT_TRUE(terminal.waitForText("GAMMA.PRG")) << screenText(terminal);
+        ASSERT_TRUE(terminal.waitForText("GAMMA.PRG")) << terminal.lastCapture().text();
         terminal.press("Down");
         terminal.press("Enter");
     }
@@ -72,12 +66,12 @@ TEST_F(CommandLinePicker, TheChosenFileIsListedAsACommandLineRun) {
     MenuTerminal terminal(dir.path(), withModesKept("SUBDIR L"), "/bin/sh");
     waitForPrompt(terminal);
     pickBeta(terminal);
-    ASSERT_TRUE(terminal.waitForText("[END OF ANALYSIS]")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("[END OF ANALYSIS]")) << terminal.lastCapture().text();
     const PaneCapture pane = terminal.lastCapture();
     EXPECT_EQ(terminal.waitForExit(), 0);
-    EXPECT_EQ(pane.rowText(1), "Tarvo v3.0") << screenText(terminal);
-    EXPECT_EQ(pane.rowText(3), "\xE2\x96\xA0 Module SUBDIR/BETA.PRG") << screenText(terminal);
-    EXPECT_EQ(pane.rowText(8), "   5 \xE2\x97\x84RETURN") << screenText(terminal);
+    EXPECT_EQ(pane.rowText(1), "Tarvo v3.0") << terminal.lastCapture().text();
+    EXPECT_EQ(pane.rowText(3), "\xE2\x96\xA0 Module SUBDIR/BETA.PRG") << terminal.lastCapture().text();
+    EXPECT_EQ(pane.rowText(8), "   5 \xE2\x97\x84RETURN") << terminal.lastCapture().text();
     EXPECT_FALSE(pane.contains("RETURN: Begin Processing")) << "the full screen is gone";
     EXPECT_FALSE(pane.contains("ALPHA.PRG")) << "nothing of the picker is left standing";
     const std::string modes = terminalModes();
@@ -89,14 +83,14 @@ TEST_F(CommandLinePicker, EscAtThePromptEndsWithTheTerminalAsItWas) {
     MenuTerminal terminal(dir.path(), withModesKept("SUBDIR XM"), "/bin/sh");
     waitForPrompt(terminal);
     terminal.press("Enter");
-    ASSERT_TRUE(terminal.waitForText("GAMMA.PRG")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("GAMMA.PRG")) << terminal.lastCapture().text();
     terminal.press("Escape");  // the picker gives up: the prompt asks again
     ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) { return !p.contains("GAMMA.PRG"); }))
-        << screenText(terminal);
+        << terminal.lastCapture().text();
     terminal.press("Escape");
     EXPECT_EQ(terminal.waitForExit(), 0);
     terminal.waitFor([](const PaneCapture& p) { return !p.contains("dBASE file to process"); }, 2000);
-    EXPECT_FALSE(terminal.lastCapture().contains("dBASE file to process")) << screenText(terminal);
+    EXPECT_FALSE(terminal.lastCapture().contains("dBASE file to process")) << terminal.lastCapture().text();
     EXPECT_FALSE(terminal.lastCapture().contains("Tarvo v3.0")) << "no run, no title";
     const std::string modes = terminalModes();
     EXPECT_TRUE(hasMode(modes, "icanon")) << modes;
@@ -110,7 +104,7 @@ TEST_F(CommandLinePicker, OutputPrintStyleIsNamedAfterTheChosenFile) {
     MenuTerminal terminal(dir.path(), {"SUBDIR", "XMO"});
     waitForPrompt(terminal);
     pickBeta(terminal);
-    EXPECT_EQ(terminal.waitForExit(), 0) << screenText(terminal);
+    EXPECT_EQ(terminal.waitForExit(), 0) << terminal.lastCapture().text();
     std::vector<std::string> inSubdir;
     for (const std::string& name : dir.files())
         if (name.starts_with("SUBDIR/")) inSubdir.push_back(name);

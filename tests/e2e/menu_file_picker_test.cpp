@@ -23,12 +23,6 @@ class MenuFilePicker : public ::testing::Test {
             dir.write(name, Program);
         dir.write("DATA.DBF", "not a program");
     }
-    std::string screenText(const MenuTerminal& terminal) const {
-        std::string text;
-        const PaneCapture& pane = terminal.lastCapture();
-        for (int row = 1; row <= pane.rows(); ++row) text += pane.rowText(row) + "\n";
-        return text;
-    }
     FixtureRun dir;
 };
 
@@ -39,27 +33,27 @@ bool menuShown(const PaneCapture& pane) {
 TEST_F(MenuFilePicker, MixedCaseNamesAreListedInNameOrderAndAFolderListsItsPrograms) {
     MenuTerminal terminal(dir.path(), {});
     ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) { return p.find(2, "*.PRG") == 24; }))
-        << screenText(terminal);
+        << terminal.lastCapture().text();
     terminal.press("Enter");
-    ASSERT_TRUE(terminal.waitForText("Zeta.prg")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("Zeta.prg")) << terminal.lastCapture().text();
     const PaneCapture list = terminal.lastCapture();
-    EXPECT_EQ(list.find(5, "ALPHA.PRG"), 3) << screenText(terminal);
-    EXPECT_EQ(list.find(6, "beta.prg"), 3) << screenText(terminal);
-    EXPECT_EQ(list.find(7, "MAIN.PRG"), 3) << screenText(terminal);
-    EXPECT_EQ(list.find(8, "Zeta.prg"), 3) << screenText(terminal);
+    EXPECT_EQ(list.find(5, "ALPHA.PRG"), 3) << terminal.lastCapture().text();
+    EXPECT_EQ(list.find(6, "beta.prg"), 3) << terminal.lastCapture().text();
+    EXPECT_EQ(list.find(7, "MAIN.PRG"), 3) << terminal.lastCapture().text();
+    EXPECT_EQ(list.find(8, "Zeta.prg"), 3) << terminal.lastCapture().text();
     EXPECT_FALSE(list.contains("DATA.DBF"));
 
     terminal.type("b");
     terminal.press("Enter");
     ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) {
         return menuShown(p) && p.rowText(2) == "dBASE file to process: beta.prg";
-    })) << screenText(terminal);
+    })) << terminal.lastCapture().text();
 
     terminal.press("Enter");
-    ASSERT_TRUE(terminal.waitForText("[END OF ANALYSIS]")) << screenText(terminal);
-    EXPECT_TRUE(terminal.lastCapture().contains("STORE 1 TO n")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("[END OF ANALYSIS]")) << terminal.lastCapture().text();
+    EXPECT_TRUE(terminal.lastCapture().contains("STORE 1 TO n")) << terminal.lastCapture().text();
     terminal.type(" ");
-    ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitFor(menuShown)) << terminal.lastCapture().text();
 
     // A folder typed alone: its programs are listed.
     ASSERT_EQ(mkdir((dir.path() + "/old").c_str(), 0755), 0);
@@ -68,12 +62,12 @@ TEST_F(MenuFilePicker, MixedCaseNamesAreListedInNameOrderAndAFolderListsItsProgr
     terminal.type("a");
     terminal.type("old");
     terminal.press("Enter");
-    ASSERT_TRUE(terminal.waitForText("OLDSUB.PRG")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("OLDSUB.PRG")) << terminal.lastCapture().text();
     terminal.press("Down");
     terminal.press("Enter");
     ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) {
         return menuShown(p) && p.rowText(2) == "dBASE file to process: OLD/OLDSUB.PRG";
-    })) << screenText(terminal);
+    })) << terminal.lastCapture().text();
 
     terminal.type("q");
     EXPECT_EQ(terminal.waitForExit(), 0);
@@ -88,11 +82,11 @@ TEST_F(MenuFilePicker, ALongPathStaysInsideItsField) {
     path += "/MAIN.PRG";
     dir.write(path.substr(dir.path().size() + 1), Program);
     MenuTerminal terminal(dir.path(), {path});
-    ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitFor(menuShown)) << terminal.lastCapture().text();
     const PaneCapture pane = terminal.lastCapture();
-    EXPECT_EQ(pane.rowText(3), "          Output file: (screen)") << screenText(terminal);
-    EXPECT_EQ(pane.find(2, "~"), 24) << screenText(terminal);
-    EXPECT_EQ(pane.find(2, "ANOTHER-LONG-ONE-BELOW/MAIN.PRG"), 43) << screenText(terminal);
+    EXPECT_EQ(pane.rowText(3), "          Output file: (screen)") << terminal.lastCapture().text();
+    EXPECT_EQ(pane.find(2, "~"), 24) << terminal.lastCapture().text();
+    EXPECT_EQ(pane.find(2, "ANOTHER-LONG-ONE-BELOW/MAIN.PRG"), 43) << terminal.lastCapture().text();
     terminal.type("q");
     EXPECT_EQ(terminal.waitForExit(), 0);
 }

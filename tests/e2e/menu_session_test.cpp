@@ -30,14 +30,6 @@ protected:
         if (!MenuTerminal::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         dir.write("MAIN.PRG", SmallProgram);
     }
-    // The screen as last captured, for failure messages.
-    std::string screenText(const MenuTerminal& terminal) const {
-        std::string text;
-        const PaneCapture& pane = terminal.lastCapture();
-        for (int row = 1; row <= pane.rows(); ++row) text += pane.rowText(row) + "\n";
-        return text;
-    }
-
     FixtureRun dir;
 };
 
@@ -50,7 +42,7 @@ bool menuShown(const PaneCapture& pane) { return pane.find(23, "RETURN: Begin Pr
 
 TEST_F(MenuSession, MenuIsDrawnAndASwitchIsRedrawnInItsNewColour) {
     MenuTerminal terminal(dir.path(), {"MAIN.PRG"});
-    ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitFor(menuShown)) << terminal.lastCapture().text();
     PaneCapture pane = terminal.lastCapture();
     EXPECT_EQ(pane.rowText(1), "Tarvo v3.0" + std::string(39, ' ') + "Dialect: Auto   Code page: 437");
     EXPECT_EQ(pane.rowText(2), "dBASE file to process: MAIN.PRG");
@@ -101,7 +93,7 @@ TEST_F(MenuSession, NoColorGivesTheLookOfATerminalWithoutColours) {
             const bool settled = menuShown(p) && before && sameLook(*before, p);
             before = p;
             return settled;
-        })) << variable << "\n" << screenText(terminal);
+        })) << variable << "\n" << terminal.lastCapture().text();
         const PaneCapture pane = terminal.lastCapture();
         terminal.type("q");
         EXPECT_EQ(terminal.waitForExit(), 0) << variable;
@@ -122,7 +114,7 @@ TEST_F(MenuSession, NoColorGivesTheLookOfATerminalWithoutColours) {
 
 TEST_F(MenuSession, MenuShowsTheDialectAndCodePageTheLongOptionsGive) {
     MenuTerminal terminal(dir.path(), {"--dialect=foxpro", "--codepage=auto", "--codepage-fallback=866", "MAIN.PRG"});
-    ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitFor(menuShown)) << terminal.lastCapture().text();
     EXPECT_EQ(terminal.lastCapture().find(1, "Dialect: FoxPro   Code page: auto/866"), 43);
     EXPECT_EQ(terminal.lastCapture().find(2, "MAIN.PRG"), 24);
     terminal.type("q");
@@ -131,20 +123,20 @@ TEST_F(MenuSession, MenuShowsTheDialectAndCodePageTheLongOptionsGive) {
 
 TEST_F(MenuSession, EnterRunsTheAnalysisAndTheMenuComesBack) {
     MenuTerminal terminal(dir.path(), {"MAIN.PRG"});
-    ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitFor(menuShown)) << terminal.lastCapture().text();
     terminal.type("x");  // a setting changed before the run stays after it
     ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) { return p.cell(30, 7).sameColours(p.cell(14, 23)); }));
     const PaneCapture before = terminal.lastCapture();
 
     terminal.press("Enter");
-    ASSERT_TRUE(terminal.waitForText("[END OF ANALYSIS]")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("[END OF ANALYSIS]")) << terminal.lastCapture().text();
     const PaneCapture run = terminal.lastCapture();
-    EXPECT_TRUE(run.contains("STORE 0 TO total")) << screenText(terminal);
+    EXPECT_TRUE(run.contains("STORE 0 TO total")) << terminal.lastCapture().text();
     EXPECT_EQ(run.find(25, "Processing Module:"), 18);
     EXPECT_FALSE(run.contains("Begin Processing"));
 
     terminal.type(" ");  // any key other than Q goes back to the menu
-    ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitFor(menuShown)) << terminal.lastCapture().text();
     const PaneCapture after = terminal.lastCapture();
     for (int row = 1; row <= 24; ++row) {
         EXPECT_EQ(after.rowText(row), before.rowText(row)) << "row " << row;
@@ -161,22 +153,22 @@ TEST_F(MenuSession, WithoutAFileTheStartAsksForOneThroughThePicker) {
     MenuTerminal terminal(dir.path(), {});
     // The entry shows the pattern; Enter on it lists both programs.
     ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) { return p.find(2, "*.PRG") == 24; }))
-        << screenText(terminal);
+        << terminal.lastCapture().text();
     terminal.press("Enter");
-    ASSERT_TRUE(terminal.waitForText("MAIN.PRG ")) << screenText(terminal);
-    EXPECT_TRUE(terminal.lastCapture().contains("ALPHA.PRG")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("MAIN.PRG ")) << terminal.lastCapture().text();
+    EXPECT_TRUE(terminal.lastCapture().contains("ALPHA.PRG")) << terminal.lastCapture().text();
     terminal.press("Down");
     terminal.press("Enter");
     ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) {
         return p.rowText(2) == "dBASE file to process: MAIN.PRG" && menuShown(p);
-    })) << screenText(terminal);
+    })) << terminal.lastCapture().text();
     terminal.press("Escape");
     EXPECT_EQ(terminal.waitForExit(), 0);
 }
 
 TEST_F(MenuSession, QEndsTheProgramWithAClearedScreen) {
     MenuTerminal terminal(dir.path(), {"MAIN.PRG"});
-    ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitFor(menuShown)) << terminal.lastCapture().text();
     terminal.type("Q");
     ASSERT_EQ(terminal.waitForExit(), 0);
     // Nothing of the menu is left; the last row may hold tmux's own note
@@ -185,7 +177,7 @@ TEST_F(MenuSession, QEndsTheProgramWithAClearedScreen) {
         for (int row = 1; row <= 23; ++row)
             if (!p.rowText(row).empty()) return false;
         return true;
-    })) << screenText(terminal);
+    })) << terminal.lastCapture().text();
 }
 
 TEST_F(MenuSession, SaveDefaultsIntoTheRunningProgramChangesOnlyTheOptions) {
@@ -198,14 +190,14 @@ TEST_F(MenuSession, SaveDefaultsIntoTheRunningProgramChangesOnlyTheOptions) {
     ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
     {
         MenuTerminal terminal(dir.path(), {"MAIN.PRG"}, copy);
-        ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
+        ASSERT_TRUE(terminal.waitFor(menuShown)) << terminal.lastCapture().text();
         terminal.type("x");
         terminal.type("!");
-        ASSERT_TRUE(terminal.waitForText("Name of file to modify (include path):")) << screenText(terminal);
-        EXPECT_TRUE(terminal.lastCapture().contains("tarvo-copy")) << screenText(terminal);
+        ASSERT_TRUE(terminal.waitForText("Name of file to modify (include path):")) << terminal.lastCapture().text();
+        EXPECT_TRUE(terminal.lastCapture().contains("tarvo-copy")) << terminal.lastCapture().text();
         terminal.press("Enter");
         ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) { return p.rowText(25).empty(); }))
-            << screenText(terminal);
+            << terminal.lastCapture().text();
         terminal.type("q");
         ASSERT_EQ(terminal.waitForExit(), 0);
     }
@@ -222,7 +214,7 @@ TEST_F(MenuSession, SaveDefaultsIntoTheRunningProgramChangesOnlyTheOptions) {
 
     // The copy starts with X-Reference on.
     MenuTerminal again(dir.path(), {"MAIN.PRG"}, copy);
-    ASSERT_TRUE(again.waitFor(menuShown)) << screenText(again);
+    ASSERT_TRUE(again.waitFor(menuShown)) << again.lastCapture().text();
     EXPECT_TRUE(again.lastCapture().cell(30, 7).sameColours(again.lastCapture().cell(14, 23)));
     again.type("q");
     EXPECT_EQ(again.waitForExit(), 0);
@@ -237,7 +229,7 @@ TEST_F(MenuSession, ASecondSaveOffersTheProgramFileAgain) {
     }
     ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
     MenuTerminal terminal(dir.path(), {"MAIN.PRG"}, copy);
-    ASSERT_TRUE(terminal.waitFor(menuShown)) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitFor(menuShown)) << terminal.lastCapture().text();
     std::string offered[2];
     for (std::string& preset : offered) {
         terminal.type(&preset == offered ? "x" : "d");  // a change, so that each save writes
@@ -246,11 +238,11 @@ TEST_F(MenuSession, ASecondSaveOffersTheProgramFileAgain) {
         ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) {
             return p.rowText(25).starts_with("Name of file to modify (include path): ") &&
                    p.rowText(25).find("tarvo") != std::string::npos;
-        })) << screenText(terminal);
+        })) << terminal.lastCapture().text();
         preset = terminal.lastCapture().rowText(25);
         terminal.press("Enter");
         ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) { return p.rowText(25).empty(); }))
-            << screenText(terminal);
+            << terminal.lastCapture().text();
     }
     terminal.type("q");
     ASSERT_EQ(terminal.waitForExit(), 0);
@@ -259,7 +251,7 @@ TEST_F(MenuSession, ASecondSaveOffersTheProgramFileAgain) {
 
     // Both saves went into the copy: it starts with X-Reference on and Diagramming off.
     MenuTerminal again(dir.path(), {"MAIN.PRG"}, copy);
-    ASSERT_TRUE(again.waitFor(menuShown)) << screenText(again);
+    ASSERT_TRUE(again.waitFor(menuShown)) << again.lastCapture().text();
     const PaneCapture& pane = again.lastCapture();
     EXPECT_TRUE(pane.cell(30, 7).sameColours(pane.cell(14, 23))) << "X-Reference on";
     EXPECT_TRUE(pane.cell(6, 7).sameColours(pane.cell(22, 23))) << "Diagramming off";

@@ -111,6 +111,12 @@ const PaneCell& PaneCapture::cell(int column, int row) const {
     return cells[size_t(column - 1)];
 }
 
+std::string PaneCapture::text() const {
+    std::string all;
+    for (int row = 1; row <= rows(); ++row) all += rowText(row) + "\n";
+    return all;
+}
+
 std::string PaneCapture::rowText(int row) const {
     std::string text;
     if (row < 1 || row > int(rows_.size())) return text;

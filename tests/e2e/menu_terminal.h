@@ -36,6 +36,8 @@ public:
     int find(int row, std::string_view text) const;
     bool contains(std::string_view text) const;
     int rows() const { return int(rows_.size()); }
+    // Every row's text, each followed by a line end: the screen for a failure message.
+    std::string text() const;
 
 private:
     std::vector<std::vector<PaneCell>> rows_;

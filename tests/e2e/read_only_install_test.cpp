@@ -45,12 +45,6 @@ class ReadOnlyInstall : public ::testing::Test {
         return {std::string("--reuid=") + Nobody, std::string("--regid=") + Nobody, "--clear-groups", program,
                 parameter};
     }
-    static std::string screenText(const MenuTerminal& terminal) {
-        std::string text;
-        const PaneCapture& pane = terminal.lastCapture();
-        for (int row = 1; row <= pane.rows(); ++row) text += pane.rowText(row) + "\n";
-        return text;
-    }
     void expectProgramUnchanged() const {
         EXPECT_EQ(fs::file_size(program), original);
         for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
@@ -66,14 +60,14 @@ class ReadOnlyInstall : public ::testing::Test {
 
 TEST_F(ReadOnlyInstall, SaveDefaultsNamesTheCopyCommand) {
     MenuTerminal terminal(directory, asNobody("MAIN.PRG"), "/usr/bin/setpriv");
-    ASSERT_TRUE(terminal.waitForText("RETURN: Begin Processing")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("RETURN: Begin Processing")) << terminal.lastCapture().text();
     terminal.type("!");
     ASSERT_TRUE(terminal.waitForText("Name of file to modify (include path): " + program))
-        << screenText(terminal);
+        << terminal.lastCapture().text();
     terminal.press("Enter");
     const std::string advice = "Read-only; use a copy: install -Dt ~/bin " + program + "--Press any key";
     ASSERT_TRUE(terminal.waitFor([&](const PaneCapture& p) { return p.rowText(25) == advice; }))
-        << screenText(terminal);
+        << terminal.lastCapture().text();
     terminal.type("q");  // the key that ends the message is the next menu key
     EXPECT_EQ(terminal.waitForExit(), 0);
     expectProgramUnchanged();
@@ -82,18 +76,18 @@ TEST_F(ReadOnlyInstall, SaveDefaultsNamesTheCopyCommand) {
 TEST_F(ReadOnlyInstall, ConfigurationProgramExplainsHowToConfigureACopy) {
     MenuTerminal terminal(directory, asNobody("c"), "/usr/bin/setpriv");
     ASSERT_TRUE(terminal.waitForText("Name of file to modify (include path): " + program))
-        << screenText(terminal);
+        << terminal.lastCapture().text();
     terminal.press("Enter");
-    ASSERT_TRUE(terminal.waitForText("Your Choice:")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("Your Choice:")) << terminal.lastCapture().text();
     terminal.type("5");
-    ASSERT_TRUE(terminal.waitForText("~/bin/tarvo C")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("~/bin/tarvo C")) << terminal.lastCapture().text();
     const PaneCapture& pane = terminal.lastCapture();
     // The last screen stays on the terminal after the end, scrolled by tmux's
     // own last line: the rows are found by the refusal's.
     const std::string refusal = program + " is read-only; the settings were not saved";
     int row = 1;
     while (row < pane.rows() && pane.rowText(row) != refusal) ++row;
-    EXPECT_EQ(pane.rowText(row), refusal) << screenText(terminal);
+    EXPECT_EQ(pane.rowText(row), refusal) << terminal.lastCapture().text();
     EXPECT_EQ(pane.rowText(row + 1), "To keep your own settings, configure a copy of the program:");
     EXPECT_EQ(pane.rowText(row + 2), "  install -Dt ~/bin " + program);
     EXPECT_EQ(pane.rowText(row + 3), "  ~/bin/tarvo C");

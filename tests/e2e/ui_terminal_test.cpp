@@ -27,12 +27,6 @@ class UiTerminal : public ::testing::Test {
         copy = dir.path() + "/tarvo";
         fs::copy_file(TARVO_BINARY, copy);
     }
-    std::string screenText(const MenuTerminal& terminal) const {
-        std::string text;
-        const PaneCapture& pane = terminal.lastCapture();
-        for (int row = 1; row <= pane.rows(); ++row) text += pane.rowText(row) + "\n";
-        return text;
-    }
     // tarvo run by a shell that keeps its process id and, after tarvo ends,
     // the terminal's modes; the shell stays a moment, so that the last screen
     // can be read before tmux marks the pane as ended, and exits with tarvo's code.
@@ -80,30 +74,30 @@ TEST_F(UiTerminal, ConfigurationProgramSavesIntoACopyThatStartsWithIt) {
     {
         MenuTerminal terminal(dir.path(), wrapped("c"), "/bin/sh");
         ASSERT_TRUE(terminal.waitForText("Name of file to modify (include path): " + copy))
-            << screenText(terminal);
+            << terminal.lastCapture().text();
         terminal.press("Enter");
-        ASSERT_TRUE(terminal.waitForText("Your Choice:")) << screenText(terminal);
+        ASSERT_TRUE(terminal.waitForText("Your Choice:")) << terminal.lastCapture().text();
         EXPECT_EQ(terminal.lastCapture().rowText(3), "1 - Configure Miscellaneous settings");
         terminal.type("1");
         ASSERT_TRUE(terminal.waitForText("Number of spaces to use for indentation"))
-            << screenText(terminal);
+            << terminal.lastCapture().text();
         terminal.press("Enter");
         terminal.press("Enter");
         terminal.type("5");
         terminal.press("PgDn");
-        ASSERT_TRUE(terminal.waitForText("Your Choice:")) << screenText(terminal);
+        ASSERT_TRUE(terminal.waitForText("Your Choice:")) << terminal.lastCapture().text();
         terminal.type("5");
         // The last message stays on the screen after the end.
         ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) {
             return p.rowText(1) == "Saving Configuration. . .";
-        })) << screenText(terminal);
+        })) << terminal.lastCapture().text();
         EXPECT_EQ(terminal.waitForExit(), 0);
     }
     // The copy's configuration panel shows the saved indentation.
     MenuTerminal terminal(dir.path(), {"MAIN.PRG"}, copy);
     ASSERT_TRUE(terminal.waitFor([](const PaneCapture& p) {
         return p.find(7, "Indent Count    : 5") == 56;
-    })) << screenText(terminal);
+    })) << terminal.lastCapture().text();
     terminal.type("q");
     EXPECT_EQ(terminal.waitForExit(), 0);
 
@@ -111,25 +105,25 @@ TEST_F(UiTerminal, ConfigurationProgramSavesIntoACopyThatStartsWithIt) {
     MenuTerminal original(dir.path(), {"MAIN.PRG"});
     ASSERT_TRUE(original.waitFor([](const PaneCapture& p) {
         return p.find(7, "Indent Count    : 3") == 56;
-    })) << screenText(original);
+    })) << original.lastCapture().text();
     original.type("q");
     EXPECT_EQ(original.waitForExit(), 0);
 }
 
 TEST_F(UiTerminal, EscAtTheConfigurationFilePromptEndsAtOnce) {
     MenuTerminal terminal(dir.path(), {"c"}, copy);
-    ASSERT_TRUE(terminal.waitForText("Name of file to modify")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("Name of file to modify")) << terminal.lastCapture().text();
     terminal.press("Escape");
     EXPECT_EQ(terminal.waitForExit(), 0);
 }
 
 TEST_F(UiTerminal, FaultShowsTheReportAndLeavesTheTerminalUsable) {
     MenuTerminal terminal(dir.path(), wrapped("MAIN.PRG"), "/bin/sh");
-    ASSERT_TRUE(terminal.waitForText("RETURN: Begin Processing")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("RETURN: Begin Processing")) << terminal.lastCapture().text();
     const int pid = tarvoPid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, SIGSEGV), 0);
-    ASSERT_TRUE(terminal.waitForText("Tarvo v3.0 error 216 at")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("Tarvo v3.0 error 216 at")) << terminal.lastCapture().text();
     const PaneCapture& pane = terminal.lastCapture();
     EXPECT_EQ(pane.rowText(1).substr(0, 28), "■ Tarvo v3.0 error 216 at ");
     EXPECT_EQ(pane.rowText(6), "message and send it to:");
@@ -143,7 +137,7 @@ TEST_F(UiTerminal, FaultShowsTheReportAndLeavesTheTerminalUsable) {
 
 TEST_F(UiTerminal, TerminateEndsInOrderWithoutReport) {
     MenuTerminal terminal(dir.path(), wrapped("MAIN.PRG"), "/bin/sh");
-    ASSERT_TRUE(terminal.waitForText("RETURN: Begin Processing")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("RETURN: Begin Processing")) << terminal.lastCapture().text();
     const int pid = tarvoPid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
@@ -153,12 +147,12 @@ TEST_F(UiTerminal, TerminateEndsInOrderWithoutReport) {
     EXPECT_TRUE(hasMode(modes, "echo")) << modes;
     terminal.waitFor([](const PaneCapture& p) { return !p.contains("RETURN: Begin Processing"); },
                      2000);
-    EXPECT_FALSE(terminal.lastCapture().contains("error")) << screenText(terminal);
+    EXPECT_FALSE(terminal.lastCapture().contains("error")) << terminal.lastCapture().text();
 }
 
 TEST_F(UiTerminal, CtrlCDoesNotStopTheMenu) {
     MenuTerminal terminal(dir.path(), {"MAIN.PRG"}, copy);
-    ASSERT_TRUE(terminal.waitForText("RETURN: Begin Processing")) << screenText(terminal);
+    ASSERT_TRUE(terminal.waitForText("RETURN: Begin Processing")) << terminal.lastCapture().text();
     terminal.press("C-c");
     terminal.type("x");
     const int xColumn = 30, xRow = 7;
