@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "callgraph/call_graph_state.h"
-#include "engine/text_routines.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

@@ -14,14 +14,14 @@
 #include "callgraph/call_graph_state.h"
 #include "config/settings.h"
 #include "engine/classify.h"
-#include "engine/pass_observer.h"
+#include "engine/reserved_words.h"
 #include "engine/statements.h"
-#include "engine/text_routines.h"
 #include "engine/tokens.h"
 #include "modules/discovery.h"
 #include "modules/project_files.h"
+#include "pass/pass_observer.h"
 #include "run/session.h"
-#include "xref/reserved_words.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

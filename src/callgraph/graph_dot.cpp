@@ -6,7 +6,7 @@
 // named in strings dotted. Each node and edge has a tooltip with its file
 // and lines.
 #include "callgraph/graph_writers.h"
-#include "report/source_text.h"
+#include "text/source_text.h"
 
 namespace tarvo {
 

@@ -3,7 +3,7 @@
 // external calls, the never-called nodes and the names defined more than
 // once; one node, edge or external call per line.
 #include "callgraph/graph_writers.h"
-#include "report/source_text.h"
+#include "text/source_text.h"
 
 namespace tarvo {
 

@@ -10,11 +10,11 @@
 #include "callgraph/call_graph_build.h"
 #include "callgraph/graph_writers.h"
 #include "config/settings.h"
-#include "engine/text_routines.h"
 #include "output/run_files.h"
 #include "output/writer.h"
 #include "platform/staged_file.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "callgraph/graph_writers.h"
-#include "engine/text_routines.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "config/settings_image.h"
-#include "engine/text_routines.h"
 #include "platform/host_files.h"
 #include "platform/program.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

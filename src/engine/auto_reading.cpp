@@ -4,10 +4,10 @@
 #include "config/extras.h"
 #include "engine/block_stack.h"
 #include "engine/comment_scan.h"
+#include "engine/engine_state.h"
 #include "engine/lexicon.h"
 #include "engine/module_markers.h"
 #include "engine/tokens.h"
-#include "run/session.h"
 
 namespace tarvo {
 
@@ -24,13 +24,13 @@ ModuleMarkers markersOfLine(std::string_view line) {
 
 }  // namespace
 
-void SelectReading(Session& s) {
-    const char dialect = s.run.extensions.settings.dialect;
+void SelectReading(EngineState& s, char dialect, std::string_view moduleFile) {
+    s.reading.moduleFile = moduleFile;
     s.reading.lexicon = &lexiconOf(dialect);
     s.reading.autoPending = dialect == DialectAuto;
 }
 
-void ResetReading(Session& s) {
+void ResetReading(EngineState& s) {
     ReadingState& reading = s.reading;
     reading.lexicon = &ClassicLexicon;
     reading.autoPending = false;
@@ -39,7 +39,7 @@ void ResetReading(Session& s) {
     reading.disabledDepth = 0;
 }
 
-bool ShowsNewerConstruct(const Session& s) {
+bool ShowsNewerConstruct(const EngineState& s) {
     const LineState& line = s.line;
     if (line.WordCount == 0) return false;
     bool closely = line.MayHoldMarks || line.FirstWord == "#";
@@ -56,7 +56,7 @@ bool ShowsNewerConstruct(const Session& s) {
     return closely && markersOfLine(line.RawLine).newer;
 }
 
-bool DoubtsClassicReading(const Session& s, const KeywordForm& form) {
+bool DoubtsClassicReading(const EngineState& s, const KeywordForm& form) {
     if (!s.reading.autoPending) return false;
     const FlowState& flow = s.flow;
     switch (form.action) {
@@ -73,13 +73,13 @@ bool DoubtsClassicReading(const Session& s, const KeywordForm& form) {
     }
 }
 
-bool TurnReadingNewer(Session& s) {
+bool TurnReadingNewer(EngineState& s) {
     ReadingState& reading = s.reading;
     reading.autoPending = false;
     const ModuleMarkers line = markersOfLine(s.line.RawLine);
     // A Clipper marker on the line decides at once; otherwise the module's
     // text is looked through.
-    const ModuleMarkers module = line.clipper ? line : scanModuleMarkers(s.modules.currentEntry());
+    const ModuleMarkers module = line.clipper ? line : scanModuleMarkers(reading.moduleFile);
     if (!line.newer && !module.newer) return false;
     reading.lexicon = line.clipper || module.clipper ? &ClipperLexicon : &FoxProLexicon;
     RescanLine(s);

@@ -20,24 +20,27 @@
 // through the whole module.)
 #pragma once
 
+#include <string_view>
+
 namespace tarvo {
 
-struct Session;
+struct EngineState;
 struct KeywordForm;
 
-// Before a module is read: its lexicon from the dialect of the run.
-void SelectReading(Session& s);
+// Before a module is read: its lexicon from the dialect of the run, and its
+// file, which the "auto" reading looks through when it must decide.
+void SelectReading(EngineState& s, char dialect, std::string_view moduleFile);
 // Before every module: no comment or preprocessor branch open.
-void ResetReading(Session& s);
+void ResetReading(EngineState& s);
 
 // While "auto" is undecided: the current line holds a construct of the newer dialects.
-bool ShowsNewerConstruct(const Session& s);
+bool ShowsNewerConstruct(const EngineState& s);
 // While "auto" is undecided: the statement matched by form is one that the
 // newer reading takes otherwise.
-bool DoubtsClassicReading(const Session& s, const KeywordForm& form);
+bool DoubtsClassicReading(const EngineState& s, const KeywordForm& form);
 // Decides "auto" for the module (see above). When the reading turns newer,
 // the current line is scanned and tokenised again and true is returned: the
 // caller classifies it afresh.
-bool TurnReadingNewer(Session& s);
+bool TurnReadingNewer(EngineState& s);
 
 }  // namespace tarvo

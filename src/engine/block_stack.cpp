@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "config/settings.h"
-#include "engine/text_routines.h"
+#include "engine/engine_state.h"
 #include "engine/tokens.h"
-#include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 
@@ -49,7 +49,7 @@ std::string_view GraphicSymbol(std::string_view symbol) {
     }
 }
 
-void PushBlock(Session& s, int conditionWord) {
+void PushBlock(EngineState& s, int conditionWord) {
     FlowState& flow = s.flow;
     // Beyond the table's room an opener is not pushed; its margin still grows.
     if (flow.Top >= MaxOpenBlocks) return;
@@ -71,7 +71,7 @@ void PushBlock(Session& s, int conditionWord) {
     }
 }
 
-bool CheckAndPop(Session& s) {
+bool CheckAndPop(EngineState& s) {
     FlowState& flow = s.flow;
     BlockEntry& entry = flow.BlockStack[flow.Top];
     if (entry.Kind != flow.BlockKind) {  // an empty stack always differs: entry 0 stays free
@@ -94,7 +94,7 @@ bool CheckAndPop(Session& s) {
     return true;
 }
 
-void AddSymbol(Session& s, std::string_view symbol, bool push) {
+void AddSymbol(EngineState& s, std::string_view symbol, bool push) {
     FlowState& flow = s.flow;
     const bool graphic = graphicMode();
     char columnText[2] = {};
@@ -131,7 +131,7 @@ void AddSymbol(Session& s, std::string_view symbol, bool push) {
     }
 }
 
-void CloseSymbol(Session& s, bool pop) {
+void CloseSymbol(EngineState& s, bool pop) {
     FlowState& flow = s.flow;
     if (pop && !CheckAndPop(s)) return;   // the margins stay as they are
     if (flow.BlockKind == LineKind::Text) return;  // TEXT added no segment
@@ -184,7 +184,7 @@ void RestoreBlocks(FlowState& flow, const FlowState& saved) {
     flow.TextBlock = saved.TextBlock;
 }
 
-void ResetFlow(Session& s) {
+void ResetFlow(EngineState& s) {
     FlowState& flow = s.flow;
     ResetBlocks(flow);
     // A CASE or OTHERWISE outside any DO CASE is drawn with the clause margin

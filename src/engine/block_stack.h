@@ -11,20 +11,20 @@
 
 namespace tarvo {
 
-struct Session;
+struct EngineState;
 
 // Adds a structure's margin segment (and, when push, its stack entry).
 // symbol: at most two characters; empty for TEXT, which adds no segment.
-void AddSymbol(Session& s, std::string_view symbol, bool push);
+void AddSymbol(EngineState& s, std::string_view symbol, bool push);
 // Removes the innermost margin segment; when pop, only after CheckAndPop
 // found the structure that BlockKind names on top of the stack.
-void CloseSymbol(Session& s, bool pop);
+void CloseSymbol(EngineState& s, bool pop);
 // Pushes the current line as an open structure. conditionWord: the token
 // where the condition saved for the & option starts; 0 saves none.
-void PushBlock(Session& s, int conditionWord);
+void PushBlock(EngineState& s, int conditionWord);
 // Pops the innermost structure if it is the one BlockKind names, giving the
 // closing line its condition comment; otherwise sets BlockError. True on a match.
-bool CheckAndPop(Session& s);
+bool CheckAndPop(EngineState& s);
 // The graphic level character for a marker symbol ("" when it has none).
 std::string_view GraphicSymbol(std::string_view symbol);
 
@@ -37,7 +37,7 @@ int InnermostOf(const FlowState& flow, std::span<const LineKind> kinds, int from
 std::size_t SegmentStart(const FlowState& flow, int entry, bool columns);
 
 // Before every module: no structure open, empty margins, no statement kind.
-void ResetFlow(Session& s);
+void ResetFlow(EngineState& s);
 // No structure open and empty margins; the current line's kind stays.
 void ResetBlocks(FlowState& flow);
 // The structures and margins of saved take the place of flow's; the

@@ -22,14 +22,13 @@
 #include "engine/auto_reading.h"
 #include "engine/block_stack.h"
 #include "engine/directives.h"
+#include "engine/engine_state.h"
 #include "engine/lexicon.h"
 #include "engine/routines.h"
 #include "engine/statement_shape.h"
 #include "engine/statements.h"
-#include "engine/text_routines.h"
 #include "engine/tokens.h"
-#include "modules/discovery.h"
-#include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 
@@ -42,7 +41,7 @@ bool abbreviates(std::string_view word, std::string_view keyword) {
     return word.size() >= 4 && keyword.starts_with(word);
 }
 
-void setKind(Session& s, LineKind kind, LineKind block, bool control) {
+void setKind(EngineState& s, LineKind kind, LineKind block, bool control) {
     s.flow.LineFlags = kind;
     s.flow.BlockKind = block;
     s.flow.IsControlLine = control;
@@ -82,9 +81,9 @@ LineKind closerOf(LineKind structure) {
 // DO CASE and SWITCH hold CASE clauses, counted per nesting for text diagrams.
 bool holdsCases(LineKind structure) { return structure == LineKind::DoCase || structure == LineKind::Switch; }
 
-LineKind innermost(const Session& s) { return s.flow.BlockStack[std::size_t(s.flow.Top)].Kind; }
+LineKind innermost(const EngineState& s) { return s.flow.BlockStack[std::size_t(s.flow.Top)].Kind; }
 
-void openBlock(Session& s, LineKind kind) {
+void openBlock(EngineState& s, LineKind kind) {
     FlowState& flow = s.flow;
     if (holdsCases(kind)) {
         if (flow.CaseDepth < MaxCaseDepth) ++flow.CaseDepth;
@@ -94,7 +93,7 @@ void openBlock(Session& s, LineKind kind) {
     AddSymbol(s, symbolOf(kind), true);
 }
 
-void closeBlock(Session& s, LineKind opener) {
+void closeBlock(EngineState& s, LineKind opener) {
     FlowState& flow = s.flow;
     if (holdsCases(opener)) {
         flow.CaseCounter[std::size_t(flow.CaseDepth)] = 0;
@@ -115,7 +114,7 @@ std::string clauseSymbol(FlowState& flow, bool otherwise) {
 
 // CASE and OTHERWISE: the previous clause's symbol (for the first clause the
 // DO CASE symbol) gives way to this clause's symbol.
-void clauseStep(Session& s, bool otherwise) {
+void clauseStep(EngineState& s, bool otherwise) {
     FlowState& flow = s.flow;
     if (!holdsCases(innermost(s))) {
         flow.BlockError = true;
@@ -128,30 +127,30 @@ void clauseStep(Session& s, bool otherwise) {
     AddSymbol(s, symbol, false);
 }
 
-void handleDo(Session& s) {
-    if (!openDoStructure(s)) handleDoStatement(s);
+void handleDo(EngineState& s) {
+    if (!openDoStructure(s)) s.outlets.doStatement();
 }
 
-void handleText(Session& s, TextForm form) {
+void handleText(EngineState& s, TextForm form) {
     setKind(s, LineKind::Text, LineKind::None, false);
     s.flow.TextBlock = form;
     AddSymbol(s, "", true);  // an entry, but no margin segment
 }
 
-void handleCase(Session& s) {
+void handleCase(EngineState& s) {
     setKind(s, LineKind::CaseClause, LineKind::CaseClause, true);
     s.messages.AfterDoCase = false;
     clauseStep(s, false);
 }
 
-void handleOtherwise(Session& s) {
+void handleOtherwise(EngineState& s) {
     setKind(s, LineKind::CaseClause, LineKind::CaseClause, true);
     clauseStep(s, true);
 }
 
 // ELSE and the clauses drawn like it (ELSEIF, RECOVER, ALWAYS, CATCH,
 // FINALLY): a new branch of the structure owner.
-void handleClause(Session& s, LineKind owner) {
+void handleClause(EngineState& s, LineKind owner) {
     FlowState& flow = s.flow;
     setKind(s, LineKind::Else, owner, true);
     flow.ClausePrefix = flow.DiagramPrefix;
@@ -165,7 +164,7 @@ void handleClause(Session& s, LineKind owner) {
 }
 
 // END: closes whatever structure is open innermost.
-void closeInnermost(Session& s) {
+void closeInnermost(EngineState& s) {
     if (s.flow.Top == 0) {
         setKind(s, LineKind::EndBlock, LineKind::None, true);
         s.flow.BlockError = true;
@@ -174,7 +173,7 @@ void closeInnermost(Session& s) {
     closeBlock(s, innermost(s));
 }
 
-void runAction(Session& s, const KeywordForm& form) {
+void runAction(EngineState& s, const KeywordForm& form) {
     switch (form.action) {
     case Action::Do: handleDo(s); break;
     case Action::Open:
@@ -191,7 +190,7 @@ void runAction(Session& s, const KeywordForm& form) {
     case Action::Loop: setKind(s, LineKind::Loop, LineKind::None, true); break;
     case Action::Text: handleText(s, TextForm::Text); break;
     case Action::EndText: CloseTextBlock(s); break;
-    case Action::Set: handleSetStatement(s); break;
+    case Action::Set: s.outlets.setStatement(); break;
     case Action::Routine: StartRoutine(s, form); break;
     case Action::EndRoutine:
         EndRoutineBlocks(s);
@@ -202,7 +201,7 @@ void runAction(Session& s, const KeywordForm& form) {
 }
 
 // "IF( c, a, b )" as a whole statement: the inline IF, a function call.
-bool isInlineIf(const Session& s) {
+bool isInlineIf(const EngineState& s) {
     if (s.line.FirstWord != "IF" || Word(s, 2) != "(") return false;
     int depth = 0;
     int commas = 0;
@@ -220,7 +219,7 @@ bool isInlineIf(const Session& s) {
 // A keyword followed by ":=", "(", "[", "->", ":", "++", "+=" ... is a name;
 // a keyword that takes an expression ("IF (x)", "RETURN (x)") is one only
 // before an operator, or as the inline IF.
-bool keywordIsName(const Session& s, const Lexicon& lexicon) {
+bool keywordIsName(const EngineState& s, const Lexicon& lexicon) {
     const AfterFirstWord shape = afterFirstWord(s);
     if (shape == AfterFirstWord::Nothing || shape == AfterFirstWord::Equals) return false;
     const KeywordForm* form = findKeywordWord(lexicon, s.line.FirstWord);
@@ -231,7 +230,7 @@ bool keywordIsName(const Session& s, const Lexicon& lexicon) {
 }
 
 // What the keyword forms ask of word 2, upper-cased into buffer.
-SecondWord secondWordOf(const Session& s, std::array<char, 16>& buffer) {
+SecondWord secondWordOf(const EngineState& s, std::array<char, 16>& buffer) {
     const std::string_view word = Word(s, 2);
     const std::size_t length = std::min(word.size(), buffer.size());
     for (std::size_t i = 0; i < length; ++i) buffer[i] = upperChar(word[i]);
@@ -243,7 +242,7 @@ SecondWord secondWordOf(const Session& s, std::array<char, 16>& buffer) {
 }
 
 // One statement, its tokens in the word table.
-void classifyStatement(Session& s) {
+void classifyStatement(EngineState& s) {
     const std::string_view firstWord = s.line.FirstWord;
     // An assignment such as "case = 1" is never taken for a keyword line.
     if (Word(s, 2) == "=" && !firstWord.empty() && firstWord[0] >= 'A' && firstWord[0] <= 'Z') return;
@@ -272,7 +271,7 @@ void classifyStatement(Session& s) {
 }
 
 // The statements of a line of several, in turn (see the top of this file).
-void classifyStatements(Session& s) {
+void classifyStatements(EngineState& s) {
     FlowState& flow = s.flow;
     const int startTop = flow.Top;
     const LineKind blockBefore = flow.BlockKind;
@@ -306,14 +305,14 @@ void classifyStatements(Session& s) {
 }
 
 // The line ends the open text block: ENDTEXT, or #pragma ENDDUMP.
-bool endsTextBlock(const Session& s) {
+bool endsTextBlock(const EngineState& s) {
     if (s.flow.TextBlock == TextForm::Dump) return EndsDumpBlock(s);
     return abbreviates(s.line.FirstWord, "ENDTEXT");
 }
 
 }  // namespace
 
-bool openDoStructure(Session& s) {
+bool openDoStructure(EngineState& s) {
     const std::string_view second = Word(s, 2);
     char upper[5] = {};
     if (second.size() > 5) return false;
@@ -330,13 +329,13 @@ bool openDoStructure(Session& s) {
     return false;
 }
 
-bool InTextBlock(const Session& s) { return isAnyOf(s.flow.LineFlags, {LineKind::InText, LineKind::Text}); }
+bool InTextBlock(const EngineState& s) { return isAnyOf(s.flow.LineFlags, {LineKind::InText, LineKind::Text}); }
 
-bool InClassBody(const Session& s) { return innermost(s) == LineKind::Class; }
+bool InClassBody(const EngineState& s) { return innermost(s) == LineKind::Class; }
 
-void OpenTextBlock(Session& s, TextForm form) { handleText(s, form); }
+void OpenTextBlock(EngineState& s, TextForm form) { handleText(s, form); }
 
-void CloseTextBlock(Session& s) {
+void CloseTextBlock(EngineState& s) {
     setKind(s, LineKind::None, LineKind::Text, false);
     // Text lines are read untrimmed; the closing line is a statement again.
     const std::string_view trimmed = Trim(s.line.RawLine);
@@ -345,7 +344,7 @@ void CloseTextBlock(Session& s) {
     CloseSymbol(s, true);
 }
 
-void Classify(Session& s) {
+void Classify(EngineState& s) {
     FlowState& flow = s.flow;
     // An error of a line that was not listed is dropped with that line.
     flow.BlockError = false;
@@ -374,21 +373,21 @@ void Classify(Session& s) {
         classifyStatements(s);
 }
 
-bool HoldsStatementWords(const Session& s) {
+bool HoldsStatementWords(const EngineState& s) {
     return !isAnyOf(s.flow.LineFlags, {LineKind::Comment, LineKind::InText, LineKind::Directive}) &&
            !IsDirectiveLine(s);
 }
 
-bool LineShown(const Session& s) { return !(options().controlsOnly && !s.flow.IsControlLine); }
+bool LineShown(const EngineState& s) { return !(options().controlsOnly && !s.flow.IsControlLine); }
 
-int OutputLineLength(const Session& s) {
+int OutputLineLength(const EngineState& s) {
     const FlowState& flow = s.flow;
     const std::string* prefix = &flow.DiagramPrefix;
     if (isOpener(flow.LineFlags))
         prefix = &flow.LinePrefix;
     else if (isAnyOf(flow.LineFlags, {LineKind::CaseClause, LineKind::Else}))
         prefix = &flow.ClausePrefix;
-    return int(s.line.Encoding.length(s.line.RawLine)) + int(prefix->size()) + s.run.LineNumberWidth +
+    return int(s.line.Encoding.length(s.line.RawLine)) + int(prefix->size()) + s.layout.LineNumberWidth +
            (flow.NoDiagramGap ? 0 : 1);
 }
 

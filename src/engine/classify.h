@@ -9,39 +9,39 @@
 
 namespace tarvo {
 
-struct Session;
+struct EngineState;
 
 // Classifies the current line; called once per line after Tokenise and
 // SetFirstWord, with IsControlLine and NoDiagramGap already cleared.
-void Classify(Session& s);
+void Classify(EngineState& s);
 
 // For a DO line: when word 2 makes it a DO WHILE (WHIL, WHILE) or a DO CASE,
 // runs that handler and returns true; false for a module call.
-bool openDoStructure(Session& s);
+bool openDoStructure(EngineState& s);
 
 // The line being read starts inside a TEXT block: the previous line was a
 // text line or the TEXT statement itself (which keeps the kind Text when it
 // was not listed). Such lines are read with their blanks kept.
-bool InTextBlock(const Session& s);
+bool InTextBlock(const EngineState& s);
 
 // The innermost open structure is a CLASS block, whose lines declare.
-bool InClassBody(const Session& s);
+bool InClassBody(const EngineState& s);
 
 // A TEXT statement, or #pragma BEGINDUMP: the lines after it are text.
-void OpenTextBlock(Session& s, TextForm form);
+void OpenTextBlock(EngineState& s, TextForm form);
 // ENDTEXT, or #pragma ENDDUMP: the text block ends with this line.
-void CloseTextBlock(Session& s);
+void CloseTextBlock(EngineState& s);
 
 // The line's words are statement words (not a comment, a text line or a
 // directive): the word fix-up and the variable capture look at them.
-bool HoldsStatementWords(const Session& s);
+bool HoldsStatementWords(const EngineState& s);
 
 // False only when the C option (controls only) is on and the line is not a
 // control statement.
-bool LineShown(const Session& s);
+bool LineShown(const EngineState& s);
 
 // Characters the listing line takes before any message: the line number
 // column, the margin the line is drawn with, the corner column and the text.
-int OutputLineLength(const Session& s);
+int OutputLineLength(const EngineState& s);
 
 }  // namespace tarvo

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/engine_state.h"
 #include "engine/lexicon.h"
-#include "engine/text_routines.h"
 #include "platform/program.h"
-#include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 
@@ -104,7 +104,7 @@ void appendToLines(LineState& line, std::string_view text) {
 // Scans one physical piece (trimmed) and appends what it keeps to RawLine
 // and, comments blanked, to WorkLine. True when the statement continues on
 // the next physical line (only asked when mayContinue).
-bool scanPiece(Session& s, std::string_view piece, LogicalLine& logical, bool mayContinue) {
+bool scanPiece(EngineState& s, std::string_view piece, LogicalLine& logical, bool mayContinue) {
     const Lexicon& lexicon = *s.reading.lexicon;
     LineState& line = s.line;
     bool& inBlock = s.reading.inBlockComment;
@@ -220,7 +220,7 @@ void startLine(LineState& line) {
 
 }  // namespace
 
-void ReadScannedLine(Session& s) {
+void ReadScannedLine(EngineState& s) {
     LineState& line = s.line;
     TextInput& source = line.Source;
     startLine(line);
@@ -248,7 +248,7 @@ void ReadScannedLine(Session& s) {
     }
 }
 
-void RescanLine(Session& s) {
+void RescanLine(EngineState& s) {
     const std::string text = s.line.RawLine;
     startLine(s.line);
     LogicalLine logical;

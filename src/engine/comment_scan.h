@@ -10,12 +10,12 @@
 
 namespace tarvo {
 
-struct Session;
+struct EngineState;
 
 // Reads the next logical statement line into RawLine and WorkLine.
-void ReadScannedLine(Session& s);
+void ReadScannedLine(EngineState& s);
 // RawLine, read before as the classic reading reads lines, scanned again as
 // one physical line (when the "auto" reading turns to a newer dialect at it).
-void RescanLine(Session& s);
+void RescanLine(EngineState& s);
 
 }  // namespace tarvo

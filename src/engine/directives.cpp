@@ -8,31 +8,31 @@
 
 #include "engine/block_stack.h"
 #include "engine/classify.h"
+#include "engine/engine_state.h"
 #include "engine/lexicon.h"
-#include "engine/text_routines.h"
 #include "engine/tokens.h"
-#include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 
 namespace {
 
 // Word n upper-cased into buffer (cut to its size).
-std::string_view upperWord(const Session& s, int n, std::array<char, 16>& buffer) {
+std::string_view upperWord(const EngineState& s, int n, std::array<char, 16>& buffer) {
     const std::string_view word = Word(s, n);
     const std::size_t length = std::min(word.size(), buffer.size());
     for (std::size_t i = 0; i < length; ++i) buffer[i] = upperChar(word[i]);
     return std::string_view(buffer.data(), length);
 }
 
-DirectiveAction actionOf(const Session& s) {
+DirectiveAction actionOf(const EngineState& s) {
     std::array<char, 16> buffer;
     const DirectiveForm* form = findDirective(*s.reading.lexicon, upperWord(s, 2, buffer));
     return form == nullptr ? DirectiveAction::Other : form->action;
 }
 
 // The pragma's word: BEGINDUMP, ENDDUMP or another.
-bool pragmaIs(const Session& s, std::string_view word) {
+bool pragmaIs(const EngineState& s, std::string_view word) {
     std::array<char, 16> buffer;
     return actionOf(s) == DirectiveAction::Pragma && upperWord(s, 3, buffer) == word;
 }
@@ -60,7 +60,7 @@ ConditionalBranch* innermostBranch(ReadingState& reading) {
     return &reading.branches[std::size_t(depth - 1)];
 }
 
-void openBranch(Session& s) {
+void openBranch(EngineState& s) {
     ReadingState& reading = s.reading;
     ++reading.branchDepth;
     if (reading.branchDepth > MaxConditionalDepth) return;
@@ -75,7 +75,7 @@ void openBranch(Session& s) {
 
 // #elif, #else: the first alternative keeps where the first branch ended;
 // every alternative starts from the state at the #if.
-void alternative(Session& s) {
+void alternative(EngineState& s) {
     ConditionalBranch* branch = innermostBranch(s.reading);
     if (branch == nullptr) return;
     if (!branch->alternativeSeen) {
@@ -87,7 +87,7 @@ void alternative(Session& s) {
     restoreSwitches(s.messages, branch->switchesAtIf);
 }
 
-void closeBranch(Session& s) {
+void closeBranch(EngineState& s) {
     ReadingState& reading = s.reading;
     if (reading.branchDepth == 0) return;
     if (ConditionalBranch* branch = innermostBranch(reading); branch != nullptr) {
@@ -102,7 +102,7 @@ void closeBranch(Session& s) {
 }
 
 // A line inside #if 0: a comment, unless a directive of its nesting.
-void disabledLine(Session& s) {
+void disabledLine(EngineState& s) {
     ReadingState& reading = s.reading;
     if (!IsDirectiveLine(s)) {
         s.flow.LineFlags = LineKind::Comment;
@@ -122,13 +122,13 @@ void disabledLine(Session& s) {
 
 }  // namespace
 
-bool IsDirectiveLine(const Session& s) {
+bool IsDirectiveLine(const EngineState& s) {
     return !s.reading.lexicon->directives.empty() && s.line.FirstWord == "#";
 }
 
-bool EndsDumpBlock(const Session& s) { return IsDirectiveLine(s) && pragmaIs(s, "ENDDUMP"); }
+bool EndsDumpBlock(const EngineState& s) { return IsDirectiveLine(s) && pragmaIs(s, "ENDDUMP"); }
 
-bool ClassifyDirective(Session& s) {
+bool ClassifyDirective(EngineState& s) {
     if (s.reading.disabledDepth > 0) {
         disabledLine(s);
         return true;

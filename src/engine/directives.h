@@ -15,16 +15,16 @@
 
 namespace tarvo {
 
-struct Session;
+struct EngineState;
 
 // Classifies the current line when it is a directive or lies in a #if 0
 // block; false (nothing done) for any other line.
-bool ClassifyDirective(Session& s);
+bool ClassifyDirective(EngineState& s);
 
 // The line is a directive of the module's lexicon (its first token is '#').
-bool IsDirectiveLine(const Session& s);
+bool IsDirectiveLine(const EngineState& s);
 
 // In a #pragma BEGINDUMP block: the line is #pragma ENDDUMP.
-bool EndsDumpBlock(const Session& s);
+bool EndsDumpBlock(const EngineState& s);
 
 }  // namespace tarvo

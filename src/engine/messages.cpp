@@ -7,9 +7,8 @@
 
 #include "config/settings.h"
 #include "engine/classify.h"
-#include "engine/text_routines.h"
-#include "output/writer.h"
-#include "run/session.h"
+#include "engine/engine_state.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 
@@ -17,16 +16,16 @@ namespace {
 
 constexpr uint8_t PlainText = 7;
 
-void writeMessage(Session& s, int blanksFrom, int blanksTo, std::string_view message, bool endLine) {
+void writeMessage(EngineState& s, int blanksFrom, int blanksTo, std::string_view message, bool endLine) {
     std::string text = Spaces(blanksFrom, blanksTo);
     text.append(message);
-    writeOut(s, text, setup().errorColor, endLine);
+    s.outlets.writeReport(text, setup().errorColor, endLine);
 }
 
 }  // namespace
 
-void AddMessage(Session& s, std::string_view text, int openEntry) {
-    s.observers.messageAdded(s, text, openEntry);
+void AddMessage(EngineState& s, std::string_view text, int openEntry) {
+    s.outlets.messageAdded(text, openEntry);
     MessageState& messages = s.messages;
     messages.MessagesPending = true;
     ++messages.ModuleErrorCount;
@@ -42,7 +41,7 @@ void AddMessage(Session& s, std::string_view text, int openEntry) {
     cutTo(message, MaxMessageLength);
 }
 
-void PrintMessage(Session& s, bool endOfModule, int index) {
+void PrintMessage(EngineState& s, bool endOfModule, int index) {
     if (index < 1 || index > MaxLineMessages) return;
     std::string& message = s.messages.LineMessages[std::size_t(index)];
     const char destination = options().destination;
@@ -52,7 +51,7 @@ void PrintMessage(Session& s, bool endOfModule, int index) {
         message.insert(0, "** ");
     cutTo(message, MaxMessageLength);
 
-    const int half = s.run.ListingWidth / 2;
+    const int half = s.layout.ListingWidth / 2;
     if (options().errorsOnly) {
         writeMessage(s, 1, 0, message, true);
         return;
@@ -63,7 +62,7 @@ void PrintMessage(Session& s, bool endOfModule, int index) {
     }
     const int used = OutputLineLength(s);
     if (half < used || index > 1) {
-        writeOut(s, "", PlainText, true);
+        s.outlets.writeReport("", PlainText, true);
         writeMessage(s, 1, half, message, false);
     } else if (!LineShown(s)) {
         writeMessage(s, 1, half, message, false);
@@ -74,7 +73,7 @@ void PrintMessage(Session& s, bool endOfModule, int index) {
     }
 }
 
-void ResetMessages(Session& s) {
+void ResetMessages(EngineState& s) {
     MessageState& messages = s.messages;
     for (std::string& message : messages.LineMessages) message.clear();
     messages.LineMessageCount = 0;

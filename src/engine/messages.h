@@ -7,18 +7,18 @@
 
 namespace tarvo {
 
-struct Session;
+struct EngineState;
 
 // Stores one message for the current line and counts it. With line numbers
 // off, the message begins with "Line n: ". openEntry: the BlockStack index of
 // the structure an end-of-module message reports as left open, else 0.
-void AddMessage(Session& s, std::string_view text, int openEntry = 0);
+void AddMessage(EngineState& s, std::string_view text, int openEntry = 0);
 
 // Writes stored message number index (1..3), prefixed for printed output and
 // generated program files. endOfModule: a message of the open-structure report.
-void PrintMessage(Session& s, bool endOfModule, int index);
+void PrintMessage(EngineState& s, bool endOfModule, int index);
 
 // Before every module: no messages, no error counted, no after-statement switch set.
-void ResetMessages(Session& s);
+void ResetMessages(EngineState& s);
 
 }  // namespace tarvo

@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "engine/lexicon.h"
-#include "engine/text_routines.h"
 #include "platform/byte_set.h"
 #include "platform/text_input.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

@@ -5,6 +5,7 @@
 // module.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/flow_state.h"
@@ -39,6 +40,7 @@ struct ReadingState {
     // line is watched for a construct of the newer dialects.
     bool autoPending = false;
     bool inBlockComment = false;  // a "/*" is still open
+    std::string moduleFile;       // the module's source, as opened
 
     std::vector<ConditionalBranch> branches;  // innermost last; kept capacity
     int branchDepth = 0;                      // open #if of any depth; branches holds the first ones

@@ -2,23 +2,22 @@
 #include "engine/routines.h"
 
 #include "engine/block_stack.h"
+#include "engine/engine_state.h"
 #include "engine/structure_checks.h"
 #include "engine/tokens.h"
-#include "modules/discovery.h"
-#include "run/session.h"
 
 namespace tarvo {
 
-RoutineStart RoutineStartOf(const Session& s, const KeywordForm& form) {
+RoutineStart RoutineStartOf(const EngineState& s, const KeywordForm& form) {
     return {form.routine, Word(s, form.nameWord)};
 }
 
-void StartRoutine(Session& s, const KeywordForm& form) {
+void StartRoutine(EngineState& s, const KeywordForm& form) {
     EndRoutineBlocks(s);
-    handleProcedureStatement(s, RoutineStartOf(s, form));
+    s.outlets.routineStarted(RoutineStartOf(s, form));
 }
 
-void EndRoutineBlocks(Session& s) {
+void EndRoutineBlocks(EngineState& s) {
     if (!s.reading.lexicon->routinesEndBlocks || s.flow.Top == 0) return;
     OpenStructureReport(s);
     // The report was written; the line's own messages come later.

@@ -16,7 +16,7 @@
 
 namespace tarvo {
 
-struct Session;
+struct EngineState;
 
 struct RoutineStart {
     RoutineKind kind;
@@ -24,14 +24,14 @@ struct RoutineStart {
 };
 
 // The routine that the current statement, matched by form, starts.
-RoutineStart RoutineStartOf(const Session& s, const KeywordForm& form);
+RoutineStart RoutineStartOf(const EngineState& s, const KeywordForm& form);
 
 // The current statement starts a routine.
-void StartRoutine(Session& s, const KeywordForm& form);
+void StartRoutine(EngineState& s, const KeywordForm& form);
 
 // With a lexicon whose routines end the blocks before them: reports the
 // structures still open (as at the end of a module) and empties the stack
 // and the margins.
-void EndRoutineBlocks(Session& s);
+void EndRoutineBlocks(EngineState& s);
 
 }  // namespace tarvo

@@ -1,7 +1,7 @@
 // Choosing a module's code page and the name tables of the pages.
 #include "engine/source_encoding.h"
 
-#include "run/session.h"
+#include "engine/engine_state.h"
 
 namespace tarvo {
 
@@ -48,8 +48,7 @@ const CharClasses& charClassesOf(Codepage page) {
     return tables[i];
 }
 
-Codepage sourceCodepageOf(const Session& s, std::string_view fileName) {
-    const Extras& settings = s.run.extensions.settings;
+Codepage sourceCodepageOf(const Extras& settings, std::string_view fileName) {
     if (settings.codepageName() != AutoCodepageName)
         return codepageNamed(settings.codepageName()).value_or(Codepage::Cp437);
     const Codepage fallback = codepageNamed(settings.codepageFallbackName()).value_or(Codepage::Cp437);
@@ -71,7 +70,7 @@ bool sourceCodepagesUsable(const Extras& settings, std::string& why) {
     return false;
 }
 
-void useSourceCodepage(Session& s, Codepage page) {
+void useSourceCodepage(EngineState& s, Codepage page) {
     SourceEncoding& encoding = s.line.Encoding;
     encoding.page = page;
     encoding.utf8 = page == Codepage::Utf8;

@@ -22,7 +22,7 @@
 
 namespace tarvo {
 
-struct Session;
+struct EngineState;
 
 // Bits of a CharClasses entry.
 constexpr uint8_t NameStart = 1;  // may begin a name
@@ -53,9 +53,9 @@ struct SourceEncoding {
 
 // The page a module is read in: the code-page setting of the run, or for
 // "auto" the test of the file with the fallback setting.
-Codepage sourceCodepageOf(const Session& s, std::string_view fileName);
+Codepage sourceCodepageOf(const Extras& settings, std::string_view fileName);
 // Reads the module from now on in page (its lines and its names).
-void useSourceCodepage(Session& s, Codepage page);
+void useSourceCodepage(EngineState& s, Codepage page);
 // Whether the code pages the settings name can be read: false, with the
 // reason, for a name that is none of them or a page that iconv lacks. The
 // factory setting (437, classic output) needs no iconv at all.

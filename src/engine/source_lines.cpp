@@ -9,17 +9,17 @@
 #include "config/settings.h"
 #include "engine/classify.h"
 #include "engine/comment_scan.h"
+#include "engine/engine_state.h"
 #include "engine/lexicon.h"
-#include "engine/text_routines.h"
 #include "platform/program.h"
-#include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 
 namespace {
 
 // One physical line as it stands.
-void readRawLine(Session& s) {
+void readRawLine(EngineState& s) {
     TextInput& source = s.line.Source;
     s.line.RawLine.clear();
     std::string_view piece;
@@ -32,7 +32,7 @@ void readRawLine(Session& s) {
 
 }  // namespace
 
-void ReadSourceLine(Session& s) {
+void ReadSourceLine(EngineState& s) {
     LineState& line = s.line;
     line.CommentsMasked = false;
     line.MaybeSeparators = false;
@@ -51,7 +51,7 @@ void ReadSourceLine(Session& s) {
     line.WorkLine = line.RawLine;
 }
 
-void ReadLogicalLine(Session& s, bool keepBlanks) {
+void ReadLogicalLine(EngineState& s, bool keepBlanks) {
     TextInput& source = s.line.Source;
     std::string& line = s.line.RawLine;
     const SourceEncoding& encoding = s.line.Encoding;
@@ -82,14 +82,14 @@ void ReadLogicalLine(Session& s, bool keepBlanks) {
     }
 }
 
-bool SourceEnded(Session& s) {
+bool SourceEnded(EngineState& s) {
     TextInput& source = s.line.Source;
     if (!source.atEnd()) return false;
     if (source.error() != 0) raiseFaultAt(source.error());
     return true;
 }
 
-void AdvanceLineCounter(Session& s) {
+void AdvanceLineCounter(EngineState& s) {
     const OptionDefaults& option = options();
     const int first = std::max<int>(option.firstLine, 1);
     const int last = option.lastLine;

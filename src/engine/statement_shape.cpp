@@ -5,26 +5,26 @@
 
 #include <string_view>
 
+#include "engine/engine_state.h"
 #include "engine/tokens.h"
-#include "run/session.h"
 
 namespace tarvo {
 
 namespace {
 
 // Tokens n and n + 1 touch.
-bool touching(const Session& s, int n) {
+bool touching(const EngineState& s, int n) {
     const LineState& line = s.line;
     return n >= 1 && n < line.WordCount && line.WordStart[n + 1] == line.WordStart[n] + line.WordLength[n];
 }
 
 // Tokens n and n + 1 are the characters first and second, touching.
-bool pairAt(const Session& s, int n, char first, char second) {
+bool pairAt(const EngineState& s, int n, char first, char second) {
     const std::string_view a = Word(s, n), b = Word(s, n + 1);
     return a.size() == 1 && b.size() == 1 && a[0] == first && b[0] == second && touching(s, n);
 }
 
-AfterFirstWord operatorAt(const Session& s, int n) {
+AfterFirstWord operatorAt(const EngineState& s, int n) {
     const std::string_view op = Word(s, n);
     if (op == "=") return AfterFirstWord::Equals;
     if (op == "->") return AfterFirstWord::Alias;
@@ -44,9 +44,9 @@ AfterFirstWord operatorAt(const Session& s, int n) {
 
 }  // namespace
 
-AfterFirstWord afterFirstWord(const Session& s) { return operatorAt(s, 2); }
+AfterFirstWord afterFirstWord(const EngineState& s) { return operatorAt(s, 2); }
 
-bool assignsFirstWord(const Session& s, bool classicOnly) {
+bool assignsFirstWord(const EngineState& s, bool classicOnly) {
     if (classicOnly) return Word(s, 2) == "=";
     const AfterFirstWord shape = afterFirstWord(s);
     if (shape == AfterFirstWord::Equals) return true;
@@ -54,16 +54,23 @@ bool assignsFirstWord(const Session& s, bool classicOnly) {
                             shape == AfterFirstWord::Increment);
 }
 
-bool firstWordIsName(const Session& s, bool classicOnly) {
+bool firstWordIsName(const EngineState& s, bool classicOnly) {
     if (classicOnly) return Word(s, 2) == "=";
     const AfterFirstWord shape = afterFirstWord(s);
     return shape != AfterFirstWord::Nothing && shape != AfterFirstWord::Call;
 }
 
-bool assignedAt(const Session& s, int n, bool compound) {
+bool assignedAt(const EngineState& s, int n, bool compound) {
     const AfterFirstWord shape = operatorAt(s, n + 1);
     return shape == AfterFirstWord::Assign || (compound && (shape == AfterFirstWord::Compound ||
                                                             shape == AfterFirstWord::Increment));
+}
+
+bool firstWordAbbreviates(const EngineState& s, std::string_view keyword) {
+    const std::string& w = s.line.FirstWord;
+    // The first letter first: this is asked many times per line, mostly in vain.
+    return !w.empty() && w.size() <= keyword.size() && w[0] == keyword[0] &&
+           keyword.substr(0, w.size()) == w;
 }
 
 }  // namespace tarvo

@@ -5,14 +5,14 @@
 
 #include <string>
 
+#include "engine/engine_state.h"
 #include "engine/tokens.h"
-#include "run/session.h"
 
 namespace tarvo {
 
-int StatementCount(const Session& s) { return s.line.SeparatorCount + 1; }
+int StatementCount(const EngineState& s) { return s.line.SeparatorCount + 1; }
 
-void KeepLineWords(Session& s) {
+void KeepLineWords(EngineState& s) {
     LineState& line = s.line;
     line.LineWords.start = line.WordStart;
     line.LineWords.length = line.WordLength;
@@ -20,7 +20,7 @@ void KeepLineWords(Session& s) {
     line.LineWords.count = line.WordCount;
 }
 
-bool LoadStatement(Session& s, int number) {
+bool LoadStatement(EngineState& s, int number) {
     LineState& line = s.line;
     const WordTable& all = line.LineWords;
     if (number < 1 || number > StatementCount(s)) return false;
@@ -41,7 +41,7 @@ bool LoadStatement(Session& s, int number) {
     return true;
 }
 
-void RestoreLineWords(Session& s) {
+void RestoreLineWords(EngineState& s) {
     LineState& line = s.line;
     line.WordStart = line.LineWords.start;
     line.WordLength = line.LineWords.length;

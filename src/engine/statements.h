@@ -5,21 +5,21 @@
 
 namespace tarvo {
 
-struct Session;
+struct EngineState;
 
 // Puts the tokens of statement number (1-based) into the word table; false
 // when it has none. The whole line's table must have been kept first.
-bool LoadStatement(Session& s, int number);
+bool LoadStatement(EngineState& s, int number);
 // Keeps the whole line's word table, and gives it back.
-void KeepLineWords(Session& s);
-void RestoreLineWords(Session& s);
+void KeepLineWords(EngineState& s);
+void RestoreLineWords(EngineState& s);
 
-int StatementCount(const Session& s);
+int StatementCount(const EngineState& s);
 
 // visit(number) for each statement that has tokens; a line of one statement
 // is visited as it is.
 template <class Visit>
-void ForEachStatement(Session& s, Visit&& visit) {
+void ForEachStatement(EngineState& s, Visit&& visit) {
     const int count = StatementCount(s);
     if (count == 1) {
         visit(1);

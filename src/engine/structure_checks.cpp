@@ -12,10 +12,9 @@
 
 #include "config/settings.h"
 #include "engine/classify.h"
+#include "engine/engine_state.h"
 #include "engine/messages.h"
-#include "engine/text_routines.h"
-#include "output/writer.h"
-#include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 
@@ -23,10 +22,10 @@ namespace {
 
 constexpr uint8_t PlainText = 7;
 
-LineKind innermostOpen(const Session& s) { return s.flow.BlockStack[std::size_t(s.flow.Top)].Kind; }
+LineKind innermostOpen(const EngineState& s) { return s.flow.BlockStack[std::size_t(s.flow.Top)].Kind; }
 
 // The message for the structure error of the current line; empty when none applies.
-std::string_view blockErrorMessage(Session& s) {
+std::string_view blockErrorMessage(EngineState& s) {
     FlowState& flow = s.flow;
     const LineKind kind = flow.LineFlags;
     if (kind == LineKind::Exit || kind == LineKind::Loop) return "Not within a DO WHILE";
@@ -91,7 +90,7 @@ std::string_view openStructureMessage(LineKind kind) {
 
 }  // namespace
 
-void CollectLineMessages(Session& s) {
+void CollectLineMessages(EngineState& s) {
     FlowState& flow = s.flow;
     const MessageState& messages = s.messages;
     const LineKind kind = flow.LineFlags;
@@ -122,7 +121,7 @@ void CollectLineMessages(Session& s) {
     }
 }
 
-void PrintLineMessages(Session& s) {
+void PrintLineMessages(EngineState& s) {
     MessageState& messages = s.messages;
     if (messages.MessagesPending) {
         const bool shown = LineShown(s);
@@ -130,7 +129,7 @@ void PrintLineMessages(Session& s) {
             if (messages.LineMessages[std::size_t(i)].empty()) continue;
             PrintMessage(s, false, i);
             // A line the C option hides gets no line end from the line loop.
-            if (!shown) writeOut(s, "", PlainText, true);
+            if (!shown) s.outlets.writeReport("", PlainText, true);
         }
     }
     messages.LineMessageCount = 0;
@@ -138,12 +137,12 @@ void PrintLineMessages(Session& s) {
     messages.MessagesPending = false;
 }
 
-void StructureChecks(Session& s) {
+void StructureChecks(EngineState& s) {
     CollectLineMessages(s);
     PrintLineMessages(s);
 }
 
-void UpdateAfterSwitches(Session& s) {
+void UpdateAfterSwitches(EngineState& s) {
     const LineKind kind = s.flow.LineFlags;
     if (isRemark(kind)) return;
     MessageState& messages = s.messages;
@@ -153,7 +152,7 @@ void UpdateAfterSwitches(Session& s) {
     messages.AfterReturn = kind == LineKind::Return;
 }
 
-void OpenStructureReport(Session& s) {
+void OpenStructureReport(EngineState& s) {
     for (int i = s.flow.Top; i >= 1; --i) {
         const BlockEntry& entry = s.flow.BlockStack[std::size_t(i)];
         s.messages.LineMessageCount = 0;

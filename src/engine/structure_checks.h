@@ -6,22 +6,22 @@
 
 namespace tarvo {
 
-struct Session;
+struct EngineState;
 
 // Checks the current listed line, writes its messages and clears them:
 // CollectLineMessages, then PrintLineMessages.
-void StructureChecks(Session& s);
+void StructureChecks(EngineState& s);
 // The checks alone: stores the line's messages (AddMessage).
-void CollectLineMessages(Session& s);
+void CollectLineMessages(EngineState& s);
 // Writes the stored messages of the line and clears them and BlockError.
-void PrintLineMessages(Session& s);
+void PrintLineMessages(EngineState& s);
 
 // After the checks of a line: remembers whether this statement was DO CASE,
 // LOOP, EXIT or RETURN. Comment and blank lines leave the switches alone.
-void UpdateAfterSwitches(Session& s);
+void UpdateAfterSwitches(EngineState& s);
 
 // After the last line of a module (and, in the newer readings, where a
 // routine ends): one message per structure still open, from the innermost out.
-void OpenStructureReport(Session& s);
+void OpenStructureReport(EngineState& s);
 
 }  // namespace tarvo

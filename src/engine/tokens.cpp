@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/engine_state.h"
 #include "engine/lexicon.h"
-#include "engine/text_routines.h"
-#include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 
@@ -125,7 +125,7 @@ void findSeparators(LineState& line) {
 
 }  // namespace
 
-void Tokenise(Session& s) {
+void Tokenise(EngineState& s) {
     LineState& line = s.line;
     line.WordCount = 0;
 
@@ -168,7 +168,7 @@ void Tokenise(Session& s) {
     if (lexicon.separators && line.MaybeSeparators) findSeparators(line);
 }
 
-std::string_view Word(const Session& s, int n) {
+std::string_view Word(const EngineState& s, int n) {
     const LineState& line = s.line;
     if (n < 1 || n > line.WordCount) return {};
     const std::size_t start = line.WordStart[n] - 1u;
@@ -176,7 +176,7 @@ std::string_view Word(const Session& s, int n) {
     return std::string_view(line.WorkLine).substr(start, line.WordLength[n]);
 }
 
-void SetFirstWord(Session& s) {
+void SetFirstWord(EngineState& s) {
     std::string& first = s.line.FirstWord;
     first.clear();
     // A character at a time: first words are short, and the compiler copies

@@ -6,19 +6,19 @@
 
 namespace tarvo {
 
-struct Session;
+struct EngineState;
 
 // Fills the word table from WorkLine, and notes the ';' tokens that separate
 // statements where the lexicon has separators. A WorkLine of the full 255
 // characters loses its last character: the end marker of the scan takes its
 // place.
-void Tokenise(Session& s);
+void Tokenise(EngineState& s);
 
 // The text of token n (a view into WorkLine); empty for n outside 1..WordCount.
-std::string_view Word(const Session& s, int n);
+std::string_view Word(const EngineState& s, int n);
 
 // FirstWord := Word 1 upper-cased; FirstWordLength := its length;
 // FirstWordKey := its key in the keyword index (0 when it can be no keyword).
-void SetFirstWord(Session& s);
+void SetFirstWord(EngineState& s);
 
 }  // namespace tarvo

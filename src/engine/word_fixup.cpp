@@ -6,14 +6,13 @@
 #include <string_view>
 
 #include "config/settings.h"
+#include "engine/engine_state.h"
 #include "engine/lexicon.h"
+#include "engine/reserved_words.h"
 #include "engine/statement_shape.h"
 #include "engine/statements.h"
-#include "engine/text_routines.h"
 #include "engine/tokens.h"
-#include "run/session.h"
-#include "xref/capture.h"
-#include "xref/reserved_words.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 
@@ -38,13 +37,13 @@ void convert(char mode, char* word, std::size_t length, const SourceEncoding& en
 }
 
 // SET, and any beginning of SELECT (S to SELECT).
-bool isSetOrSelect(const Session& s) {
+bool isSetOrSelect(const EngineState& s) {
     return s.line.FirstWord == "SET" || firstWordAbbreviates(s, "SELECT");
 }
 
 }  // namespace
 
-void Recase(Session& s, int n, bool reserved) {
+void Recase(EngineState& s, int n, bool reserved) {
     LineState& line = s.line;
     if (n < 1 || n > line.WordCount) return;
     std::size_t start = std::size_t(line.WordStart[std::size_t(n)] - 1);
@@ -54,7 +53,7 @@ void Recase(Session& s, int n, bool reserved) {
             length, line.Encoding);
 }
 
-void WordFixUp(Session& s) {
+void WordFixUp(EngineState& s) {
     LineState& line = s.line;
     const bool classicOnly = !s.reading.lexicon->assignmentOperators;
     ForEachStatement(s, [&](int) {

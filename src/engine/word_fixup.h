@@ -5,12 +5,12 @@
 
 namespace tarvo {
 
-struct Session;
+struct EngineState;
 
 // Re-cases WorkLine in place (with the word table of that line) and makes
 // RawLine the re-cased line.
-void WordFixUp(Session& s);
+void WordFixUp(EngineState& s);
 // Converts token n of WorkLine with the reserved-word case or the variable case.
-void Recase(Session& s, int n, bool reserved);
+void Recase(EngineState& s, int n, bool reserved);
 
 }  // namespace tarvo

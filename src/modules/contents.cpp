@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "config/settings.h"
-#include "engine/text_routines.h"
+#include "engine/reserved_words.h"
 #include "output/file_names.h"
 #include "output/heading.h"
 #include "output/writer.h"
 #include "run/session.h"
-#include "xref/reserved_words.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

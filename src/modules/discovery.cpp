@@ -8,23 +8,16 @@
 
 #include "config/settings.h"
 #include "engine/routines.h"
-#include "engine/text_routines.h"
 #include "engine/tokens.h"
 #include "modules/contents.h"
 #include "platform/program.h"
 #include "platform/text_input.h"
 #include "run/session.h"
-#include "xref/name_lists.h"
-#include "xref/reports.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 
 namespace {
-
-bool isPrintedOutput() {
-    char d = options().destination;
-    return d == 'O' || d == 'P';
-}
 
 // w equals the first max(length of w, 4) characters of keyword.
 bool matchesKeyword(std::string_view w, std::string_view keyword) {
@@ -41,13 +34,6 @@ bool upperEquals(std::string_view text, std::string_view upper) {
 
 // A dot in a directory (..\LIB\PROG) is not the extension of the file.
 bool hasExtension(std::string_view name) { return FileNamePart(name).find('.') != std::string_view::npos; }
-
-void addProcedureName(Session& s, std::string_view name) {
-    ModuleState& m = s.modules;
-    if (m.ProcedureCount >= MaxProcedures) return;
-    m.ProcedureNames[std::size_t(m.ProcedureCount++)] =
-        name.substr(0, s.line.Encoding.prefix(name, ProcedureNameLength));
-}
 
 // FileNamePart(entry) == file, with a cheap test first that turns away
 // nearly every entry: the file name must end the entry, and it is compared
@@ -196,40 +182,11 @@ void handleSetStatement(Session& s) {
     addModule(s, setTargetName(s));
 }
 
-void handleProcedureStatement(Session& s, const RoutineStart& routine) {
+void addProcedureName(Session& s, std::string_view name) {
     ModuleState& m = s.modules;
-    OptionDefaults& o = options();
-    s.flow.LineFlags = LineKind::Procedure;
-
-    if (o.crossReference && s.xref.LocalNameList.count > 0) {
-        if (isPrintedOutput() && o.modules) recordContents(s, m.ModuleName, ContentsKind::CrossReference);
-        sortLocalList(s);
-        writeLocalXref(s, m.ModuleName);
-        releaseLocalList(s);
-    }
-
-    const bool displaying = o.procedureToDisplay.length != 0;
-    if (displaying && s.line.OutputEnabled) {
-        s.line.OutputEnabled = false;
-        s.run.RunState = 'P';
-    }
-
-    m.ModuleName = UpperCase(routine.name);
-    cutTo(m.ModuleName, s.line.Encoding.prefix(m.ModuleName, ModuleNameLength));
-    m.Routine = routine.kind;
-    m.RoutineLine = s.line.LineNumber;
-    if (o.modules) {
-        addProcedureName(s, m.ModuleName);
-        if (isPrintedOutput()) {
-            std::string entry = m.ModuleName;
-            entry.append("(").append(FileNamePart(m.currentEntry())).append(")");
-            recordContents(s, entry, ContentsKind::Section);
-        }
-    }
-    // The menu enters the name in upper case; a name given in lower case on
-    // the command line selects the same procedure.
-    if (displaying && UpperCase(o.procedureToDisplay.view()) == m.ModuleName)
-        s.line.OutputEnabled = true;
+    if (m.ProcedureCount >= MaxProcedures) return;
+    m.ProcedureNames[std::size_t(m.ProcedureCount++)] =
+        name.substr(0, s.line.Encoding.prefix(name, ProcedureNameLength));
 }
 
 bool isProcedureName(const Session& s, std::string_view name) {

@@ -9,7 +9,6 @@
 namespace tarvo {
 
 struct Session;
-struct RoutineStart;
 
 // Empties the module table, the procedure names and the contents table, and
 // clears ModuleIndex and ModuleName (per-run initialisation).
@@ -52,11 +51,9 @@ SetFile setFileKind(const Session& s);
 std::string_view setTargetName(const Session& s);
 // A SET line: SET PROCEDURE TO and SET FORMAT TO record a module.
 void handleSetStatement(Session& s);
-// A routine start (PROCEDURE, FUNCTION, and their newer kin): ends the
-// section before it (its local cross-reference), starts the routine's
-// section, and drives the procedure to display.
-void handleProcedureStatement(Session& s, const RoutineStart& routine);
-
+// Notes a procedure name met in this run (cut to 10 characters; nothing
+// beyond the table's room).
+void addProcedureName(Session& s, std::string_view name);
 // name, cut to 10 characters, is one of the procedure names met in this run.
 bool isProcedureName(const Session& s, std::string_view name);
 // The file that entry index is read from: the entry itself, else

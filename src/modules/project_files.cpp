@@ -5,7 +5,6 @@
 #include <cerrno>
 
 #include "config/settings.h"
-#include "engine/text_routines.h"
 #include "modules/discovery.h"
 #include "output/run_files.h"
 #include "output/writer.h"
@@ -13,6 +12,7 @@
 #include "platform/program.h"
 #include "platform/text_input.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

@@ -1,8 +1,8 @@
 // Derived file names: see file_names.h.
 #include "output/file_names.h"
 
-#include "engine/text_routines.h"
 #include "platform/device_names.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

@@ -11,9 +11,9 @@
 #include <cstdio>
 
 #include "config/settings.h"
-#include "engine/text_routines.h"
 #include "output/writer.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

@@ -36,7 +36,7 @@ void writeTruncated(Session& s) {
     const std::string_view text = s.line.RawLine;
     const SourceEncoding& encoding = s.line.Encoding;
     const int length = int(encoding.length(text));
-    const int count = s.run.ListingWidth - (OutputLineLength(s) - length) - 1;
+    const int count = s.layout.ListingWidth - (OutputLineLength(s) - length) - 1;
     writeSource(s, text.substr(0, encoding.prefix(text, std::size_t(std::clamp(count, 0, length)))),
                 setup().sourceLineColor, false);
 }
@@ -44,7 +44,7 @@ void writeTruncated(Session& s) {
 // A line inside TEXT ... ENDTEXT: written as read, without margin or corner.
 void renderTextLine(Session& s) {
     const std::string_view text = s.line.RawLine;
-    if (OutputLineLength(s) <= s.run.ListingWidth - 2)
+    if (OutputLineLength(s) <= s.layout.ListingWidth - 2)
         writeSource(s, text, setup().sourceLineColor, false);
     else if (setup().truncateLongLines)
         writeTruncated(s);
@@ -59,7 +59,7 @@ bool tooLong(const Session& s) {
     const bool clipper = setup().clipperDialect != 0;
     if (clipper && length > 255) return true;
     if (clipper && options().destination == 'F') return false;
-    return length > s.run.ListingWidth - 2;
+    return length > s.layout.ListingWidth - 2;
 }
 
 void renderStatementText(Session& s) {

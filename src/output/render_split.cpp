@@ -149,8 +149,8 @@ char closeOpenQuote(std::string_view head, std::string_view more) {
 }
 
 void splitLongLine(Session& s, int indent, std::string_view text, bool textLine) {
-    const int width = s.run.ListingWidth;
-    const int numberWidth = s.run.LineNumberWidth;
+    const int width = s.layout.ListingWidth;
+    const int numberWidth = s.layout.LineNumberWidth;
     const bool comment = s.line.FirstWord == "*";
     const uint8_t textColour = setup().sourceLineColor;
     // The widest first part: with ";", line number and margin, ListingWidth - 2.

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "config/settings.h"
-#include "engine/text_routines.h"
 #include "output/writer.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "config/settings.h"
-#include "engine/text_routines.h"
 #include "output/heading.h"
 #include "output/run_files.h"
 #include "platform/cp437.h"
@@ -19,6 +18,7 @@
 #include "platform/program.h"
 #include "platform/signals.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 
@@ -28,9 +28,6 @@ constexpr uint8_t PlainText = 0x07;
 
 char destination() {
     return options().destination;
-}
-bool printerStyle() {
-    return destination() == 'P' || destination() == 'O';
 }
 
 // Reads a waiting key, if any (other keys are discarded); true for Esc.
@@ -193,6 +190,10 @@ bool isLayoutByte(char c) { return c == '\r' || c == '\n' || c == '\f'; }
 }
 
 }  // namespace
+
+bool printerStyle() {
+    return destination() == 'P' || destination() == 'O';
+}
 
 void outputFailed(Session& s, int error, bool printer) {
     // A write that a stop broke off is no failure: the run just stops.

@@ -12,6 +12,10 @@ namespace tarvo {
 
 struct Session;
 
+// The destination is the printer or a print file (O): output in pages with
+// headings, and the table of contents.
+bool printerStyle();
+
 // text: up to 255 code page 437 characters; colour: an attribute byte.
 void writeOut(Session& s, std::string_view text, uint8_t colour, bool endLine);
 // The same for source text: bytes of a module in its code page (writeSource:

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/text_routines.h"
-#include "report/source_text.h"
+#include "text/source_text.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

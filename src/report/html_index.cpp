@@ -4,12 +4,12 @@
 #include <map>
 
 #include "callgraph/graph_writers.h"
-#include "engine/text_routines.h"
+#include "engine/reserved_words.h"
 #include "report/html_site.h"
 #include "report/module_graph.h"
-#include "report/source_text.h"
 #include "run/session.h"
-#include "xref/reserved_words.h"
+#include "text/source_text.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

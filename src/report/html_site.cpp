@@ -9,14 +9,14 @@
 #include <system_error>
 
 #include "config/settings.h"
-#include "engine/text_routines.h"
+#include "engine/reserved_words.h"
 #include "output/heading.h"
 #include "platform/program.h"
 #include "report/module_graph.h"
 #include "report/positions.h"
-#include "report/source_text.h"
 #include "run/session.h"
-#include "xref/reserved_words.h"
+#include "text/source_text.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

@@ -6,7 +6,7 @@
 #include "report/module_graph.h"
 
 #include "callgraph/graph_writers.h"
-#include "report/source_text.h"
+#include "text/source_text.h"
 
 namespace tarvo {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/text_routines.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

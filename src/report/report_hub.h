@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/pass_observer.h"
 #include "modules/module_state.h"
+#include "pass/pass_observer.h"
 #include "report/diagnostics.h"
 #include "report/html_site.h"
 #include "report/positions.h"

@@ -4,16 +4,16 @@
 #include "callgraph/call_recorder.h"
 #include "callgraph/graph_output.h"
 #include "config/settings.h"
-#include "engine/module_pass.h"
-#include "engine/text_routines.h"
 #include "modules/contents.h"
 #include "modules/discovery.h"
 #include "modules/project_files.h"
 #include "output/run_files.h"
 #include "output/writer.h"
+#include "pass/module_pass.h"
 #include "platform/signals.h"
 #include "report/extension_outputs.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 #include "ui/main_menu.h"
 #include "ui/window.h"
 #include "xref/name_lists.h"
@@ -25,9 +25,6 @@ namespace {
 
 char destination() {
     return options().destination;
-}
-bool printerStyle() {
-    return destination() == 'P' || destination() == 'O';
 }
 
 int listingWidth() {
@@ -85,7 +82,7 @@ void initialiseRun(Session& s) {
     RunWide& run = s.run;
     const char port = setup().printerPort;
     run.printerNumber = port >= '0' && port <= '9' ? port - '0' : 0;
-    run.ListingWidth = listingWidth();
+    s.layout.ListingWidth = listingWidth();
     run.PageLineCount = 0;
     resetModuleTables(s);
     run.NonStop = options().nonStopScroll != 0;
@@ -103,7 +100,7 @@ void analysisRun(Session& s) {
     startExtensionOutputs(s);
     initialiseRun(s);
     statusBanner(s);
-    s.run.LineNumberWidth = o.lineNumbers ? 5 : 0;
+    s.layout.LineNumberWidth = o.lineNumbers ? 5 : 0;
     addModule(s, s.run.InputFileName);
     if (o.modules) loadModuleList(s);
     loadProjectFiles(s);

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/text_routines.h"
 #include "platform/program.h"
 #include "platform/signals.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

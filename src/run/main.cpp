@@ -15,7 +15,6 @@
 #include "config/extras.h"
 #include "config/settings.h"
 #include "engine/source_encoding.h"
-#include "engine/text_routines.h"
 #include "platform/console.h"
 #include "platform/program.h"
 #include "platform/screen_stream.h"
@@ -24,6 +23,7 @@
 #include "run/long_options.h"
 #include "run/session.h"
 #include "run/startup.h"
+#include "text/text_routines.h"
 
 int main(int argc, char** argv) {
     using namespace tarvo;

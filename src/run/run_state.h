@@ -38,8 +38,6 @@ struct RunWide {
     std::string SourceDirectory;  // directory part of InputFileName, taken at the start of each run
     int MenuKey = ' ';            // the key that ended the main menu
     bool SingleOutput = true;     // all modules of a run go to one output
-    int ListingWidth = 80;        // characters per output line in this run
-    int LineNumberWidth = 0;      // 5 with line numbers, else 0
     int PageLineCount = 0;        // lines ended since the last page stop or page start
     bool NonStop = false;         // no page stops on the screen
     std::array<char, DiagramRoles> DiagramChars{};

@@ -8,13 +8,11 @@
 #include <memory>
 
 #include "callgraph/call_graph_state.h"
-#include "engine/flow_state.h"
-#include "engine/line_state.h"
-#include "engine/message_state.h"
-#include "engine/pass_observer.h"
-#include "engine/reading_state.h"
+#include "engine/engine_state.h"
 #include "modules/module_state.h"
 #include "output/output_state.h"
+#include "pass/pass_observer.h"
+#include "pass/session_outlets.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "run/run_state.h"
@@ -23,21 +21,19 @@
 
 namespace tarvo {
 
-struct Session {
-    Session(Screen& screen, Keyboard& keyboard) : screen(screen), keyboard(keyboard) {}
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+// The per-line engine's state is the base (engine/engine_state.h: line,
+// reading, flow, messages, reserved words, layout), so that the engine takes
+// a Session as its own state and sees nothing else of it.
+struct Session : EngineState {
+    Session(Screen& screen, Keyboard& keyboard)
+        : EngineState(sessionOutlets), screen(screen), keyboard(keyboard), sessionOutlets(*this) {}
 
     Screen& screen;
     Keyboard& keyboard;
 
     RunWide run;             // run/run_state.h
-    LineState line;          // engine/line_state.h: current line, tokens, line counter
-    ReadingState reading;    // engine/reading_state.h: the module's lexicon, comments and branches open
-    FlowState flow;          // engine/flow_state.h: statement kind, block stack, margins
-    MessageState messages;   // engine/message_state.h: message slots, error counts
     ModuleState modules;     // modules/module_state.h: module/procedure tables, contents
-    XrefState xref;          // xref/xref_state.h: name lists, user reserved words
+    XrefState xref;          // xref/xref_state.h: name lists
     OutputState output;      // output/output_state.h: channels, page state
     UiState ui;              // ui/ui_state.h: window stack
     CallGraphState callGraph;  // callgraph/call_graph_state.h: routines, calls, the graph
@@ -46,6 +42,11 @@ struct Session {
     PassObservers observers;
     // The outputs a long option asked for (report/), while a run writes them.
     std::unique_ptr<PassObserver> reportObserver;
+
+private:
+    // What the engine hands upwards goes to the writer, the observers and
+    // the module discovery (pass/session_outlets.h).
+    SessionOutlets sessionOutlets;
 };
 
 }  // namespace tarvo

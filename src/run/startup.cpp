@@ -5,9 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "config/config_program.h"
 #include "config/settings.h"
-#include "engine/text_routines.h"
+#include "engine/user_reserved.h"
 #include "platform/console.h"
 #include "platform/host_files.h"
 #include "platform/program.h"
@@ -15,9 +14,10 @@
 #include "run/analysis_run.h"
 #include "run/fatal_report.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 #include "ui/command_options.h"
+#include "ui/config_program.h"
 #include "ui/main_menu.h"
-#include "xref/user_reserved.h"
 
 namespace tarvo {
 
@@ -67,7 +67,7 @@ bool askOnFullScreen(Session& s) {
     Session prompt(fullScreen.screen(), fullScreen.keyboard());
     prompt.run.InputFileName = s.run.InputFileName;
     prompt.run.SavedTextAttr = s.run.SavedTextAttr;
-    prompt.xref.UserReservedCount = s.xref.UserReservedCount;
+    prompt.reserved.UserReservedCount = s.reserved.UserReservedCount;
     Session* const commandLine = reportOn(&prompt);
     drawMainMenu(prompt);
     const bool chosen = askForInputFile(prompt);
@@ -151,7 +151,7 @@ int startProgram(Session& s, std::span<const std::string_view> parameters) {
         removeExitHandler();
         return ExitNotFound;
     }
-    if (s.xref.UserReservedFound) loadUserReservedWords(s);
+    if (s.reserved.UserReservedFound) loadUserReservedWords(s);
     if (parameters.size() >= 2) {
         if (const std::optional<int> end = startCommandLine(s, parameters[1])) return *end;
     } else {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "config/settings.h"
-#include "engine/text_routines.h"
 #include "output/file_names.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

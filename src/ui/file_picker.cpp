@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "config/settings.h"
-#include "engine/text_routines.h"
 #include "platform/host_files.h"
 #include "platform/keyboard.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 #include "ui/field_editor.h"
 #include "ui/window.h"
 

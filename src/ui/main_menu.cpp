@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "config/config_program.h"
-#include "config/setting_fields.h"
-#include "engine/text_routines.h"
 #include "output/writer.h"
 #include "platform/keyboard.h"
 #include "run/session.h"
+#include "text/text_routines.h"
+#include "ui/config_program.h"
 #include "ui/field_editor.h"
 #include "ui/form.h"
 #include "ui/main_menu_layout.h"
+#include "ui/setting_fields.h"
 
 namespace tarvo {
 

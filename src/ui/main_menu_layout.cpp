@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "config/config_program.h"
-#include "engine/text_routines.h"
 #include "output/writer.h"
 #include "platform/codepage.h"
 #include "run/session.h"
+#include "text/text_routines.h"
+#include "ui/config_program.h"
 #include "ui/main_menu.h"
 #include "ui/window.h"
 
@@ -62,7 +62,7 @@ void drawConfigurationBox(Session& s) {
     std::string divider = "\xC3" + Replicate('\xC4', 4) + Spaces(1, 16) + Replicate('\xC4', 4) + "\xB4";
     put(s, 54, 22, set.windowColor, divider);
     put(s, 59, 22, set.windowTitleColor, " RESERVED WORDS ");
-    put(s, 56, 23, set.panelTextColor, "# Own Reserved  : " + std::to_string(s.xref.UserReservedCount));
+    put(s, 56, 23, set.panelTextColor, "# Own Reserved  : " + std::to_string(s.reserved.UserReservedCount));
     configPanel(s, false);
 }
 

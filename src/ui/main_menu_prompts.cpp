@@ -4,20 +4,20 @@
 // options.
 #include <string>
 
-#include "config/setting_fields.h"
 #include "config/settings_store.h"
-#include "engine/text_routines.h"
 #include "output/file_names.h"
 #include "output/writer.h"
 #include "platform/file_identity.h"
 #include "platform/host_files.h"
 #include "platform/keyboard.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
 #include "ui/form.h"
 #include "ui/main_menu.h"
 #include "ui/main_menu_layout.h"
+#include "ui/setting_fields.h"
 
 namespace tarvo {
 

@@ -15,13 +15,13 @@
 
 #include "engine/classify.h"
 #include "engine/lexicon.h"
+#include "engine/reserved_words.h"
 #include "engine/statement_shape.h"
 #include "engine/statements.h"
-#include "engine/text_routines.h"
 #include "engine/tokens.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 #include "xref/name_lists.h"
-#include "xref/reserved_words.h"
 
 namespace tarvo {
 
@@ -80,13 +80,6 @@ void captureParameters(Session& s) {
 }
 
 }  // namespace
-
-bool firstWordAbbreviates(const Session& s, std::string_view keyword) {
-    const std::string& w = s.line.FirstWord;
-    // The first letter first: this is asked many times per line, mostly in vain.
-    return !w.empty() && w.size() <= keyword.size() && w[0] == keyword[0] &&
-           keyword.substr(0, w.size()) == w;
-}
 
 bool isStoreTarget(const Session& s, int n) {
     if (n <= 2 || !firstWordAbbreviates(s, "STORE")) return false;

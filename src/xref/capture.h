@@ -23,9 +23,6 @@ void captureStatement(Session& s, bool newer);
 LineKind StatementKind(const Session& s, int number);
 // Appends an occurrence when word has the shape of a name (a leading '&' is dropped).
 void recordOccurrence(Session& s, std::string_view word, bool assigned);
-// FirstWord equals the first FirstWordLength characters of keyword (no
-// four-letter minimum: S abbreviates SELECT).
-bool firstWordAbbreviates(const Session& s, std::string_view keyword);
 // Word n of a STORE line directly follows its TO.
 bool isStoreTarget(const Session& s, int n);
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "engine/text_routines.h"
+#include "engine/reserved_words.h"
 #include "run/session.h"
-#include "xref/reserved_words.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "config/settings.h"
-#include "engine/text_routines.h"
+#include "engine/reserved_words.h"
 #include "modules/contents.h"
 #include "output/file_names.h"
 #include "output/heading.h"
 #include "output/writer.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 #include "xref/name_lists.h"
-#include "xref/reserved_words.h"
 
 namespace tarvo {
 
@@ -23,11 +23,6 @@ namespace {
 
 constexpr uint8_t Plain = 7;
 constexpr std::size_t TitleLength = 12;
-
-bool isPrintedOutput() {
-    char d = options().destination;
-    return d == 'O' || d == 'P';
-}
 
 void endLine(Session& s, uint8_t colour = Plain) { writeOut(s, "", colour, true); }
 
@@ -59,7 +54,7 @@ void writeLocalGroups(Session& s) {
              record = record->next) {
             if (record->line != lastLine) {
                 column += 6;
-                if (column > s.run.ListingWidth) {
+                if (column > s.layout.ListingWidth) {
                     column = 17;
                     endLine(s);
                     writeOut(s, Spaces(1, 13), text, false);
@@ -89,7 +84,7 @@ void writeGlobalGroups(Session& s) {
             const int sectionWidth = int(characterCount(record->page, section));
             int width = int(module.size()) + (section.empty() ? 0 : sectionWidth + 2);
             column += width + 1;
-            if (column >= s.run.ListingWidth - 1) {
+            if (column >= s.layout.ListingWidth - 1) {
                 column = width + 21;
                 endLine(s);
                 writeOut(s, Spaces(1, 19), text, false);
@@ -114,8 +109,8 @@ void writeLocalXref(Session& s, std::string_view title) {
     title = title.substr(0, s.line.Encoding.prefix(title, TitleLength));
     s.observers.sectionXref(s);
     if (!s.run.SingleOutput) s.output.XrefActive = true;
-    if (isPrintedOutput() && s.run.PageLineCount >= setup().printerPageLines - 5) newPage(s, true);
-    if (isPrintedOutput() && o.modules) recordContents(s, s.modules.ModuleName, ContentsKind::CrossReference);
+    if (printerStyle() && s.run.PageLineCount >= setup().printerPageLines - 5) newPage(s, true);
+    if (printerStyle() && o.modules) recordContents(s, s.modules.ModuleName, ContentsKind::CrossReference);
 
     endLine(s);
     writeOut(s, "VARIABLES CROSS-REFERENCE FOR ", text, false);
@@ -146,7 +141,7 @@ void writeGlobalXref(Session& s) {
 
     newPage(s, true);
     // After the page break, so the entry names the page the report starts on.
-    if (isPrintedOutput()) recordContents(s, "-Global Cross-Ref-", ContentsKind::Global);
+    if (printerStyle()) recordContents(s, "-Global Cross-Ref-", ContentsKind::Global);
     writeOut(s, "GLOBAL VARIABLES CROSS-REFERENCE FOR " + std::string(FileNamePart(s.run.InputFileName)),
              text, true);
     endLine(s);

@@ -1,33 +1,17 @@
 // The cross-reference state: the local list of variable occurrences of the
-// current section, the global list of module uses of the run, and the user's
-// own reserved words. The lists are singly linked lists of small heap records,
+// current section and the global list of module uses of the run. The lists are singly linked lists of small heap records,
 // one record per captured occurrence (or per variable and section), owned by
 // the list and released whenever the list is emptied - and when the state goes.
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/codepage.h"
+#include "text/short_text.h"
 
 namespace tarvo {
-
-// Room for a name of up to N characters, kept inside the record so that a
-// record is one allocation. Longer text is cut when it is stored.
-template <std::size_t N>
-struct ShortText {
-    char text[N];
-    uint8_t length = 0;
-
-    void assign(std::string_view value) {
-        length = uint8_t(std::min(value.size(), N));
-        std::copy_n(value.data(), length, text);
-    }
-    std::string_view view() const { return {text, length}; }
-};
 
 constexpr std::size_t VariableNameLength = 10;
 constexpr std::size_t SectionNameLength = 10;
@@ -84,18 +68,9 @@ struct NameList {
     }
 };
 
-constexpr int MaxUserReservedWords = 30;
-constexpr std::size_t UserReservedWordLength = 10;
-
 struct XrefState {
     NameList<VariableOccurrence> LocalNameList;
     NameList<ModuleUse> GlobalNameList;
-
-    // Words of the file RESERVED, upper case, in the order of the file.
-    std::array<ShortText<UserReservedWordLength>, MaxUserReservedWords> UserReservedWords{};
-    int UserReservedCount = 0;
-    // The file RESERVED existed at start-up.
-    bool UserReservedFound = false;
 };
 
 }  // namespace tarvo

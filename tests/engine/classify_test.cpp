@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_routines.h"
 #include "engine_fixture.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 namespace {
@@ -406,7 +406,7 @@ TEST_F(ClassifyTest, CaseAfterAMismatchedEndcaseUsesCounterZero) {
 }
 
 TEST_F(ClassifyTest, LineShownAndOutputLineLength) {
-    s.run.LineNumberWidth = 5;
+    s.layout.LineNumberWidth = 5;
     feed("IF x");
     EXPECT_TRUE(LineShown(s));
     EXPECT_EQ(OutputLineLength(s), 4 + 0 + 5 + 1);  // drawn with LinePrefix
@@ -420,7 +420,7 @@ TEST_F(ClassifyTest, LineShownAndOutputLineLength) {
 
     useTextDiagrams();
     s.flow = FlowState{};
-    s.run.LineNumberWidth = 0;
+    s.layout.LineNumberWidth = 0;
     feed("IF x");
     EXPECT_TRUE(s.flow.NoDiagramGap);
     EXPECT_EQ(OutputLineLength(s), 4);

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "engine/auto_reading.h"
-#include "engine/module_pass.h"
 #include "engine_fixture.h"
 #include "modules/discovery.h"
 #include "output/run_files.h"
 #include "output/writer.h"
+#include "pass/module_pass.h"
 #include "run/analysis_run.h"
 
 namespace tarvo {
@@ -70,13 +70,13 @@ protected:
         s.run.extensions.settings.dialect = dialect;
         initialiseRun(s);
         startRunFiles(s);  // each program a run of its own
-        s.run.LineNumberWidth = 0;
+        s.layout.LineNumberWidth = 0;
         ModuleReset(s);
         addModule(s, source);
         s.modules.ModuleIndex = 1;
         openListing(s, output, true);
         EXPECT_EQ(s.line.Source.open(source), 0);
-        SelectReading(s);
+        SelectReading(s, dialect, source);
         LineLoop(s);
         s.line.Source.close();
         closeListing(s);

@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "engine/module_pass.h"
 #include "engine_fixture.h"
 #include "output/run_files.h"
 #include "output/writer.h"
+#include "pass/module_pass.h"
 
 namespace tarvo {
 namespace {
@@ -29,7 +29,7 @@ protected:
     MessagePlacementTest() {
         fs::create_directories(dir_);
         s.run.CommandLineMode = true;  // no page stops on the screen
-        s.run.ListingWidth = 80;
+        s.layout.ListingWidth = 80;
         s.run.DiagramChars = {char(30), char(31), char(205), char(17), char(196)};
     }
     ~MessagePlacementTest() override { fs::remove_all(dir_); }
@@ -37,7 +37,7 @@ protected:
     // The listing of one module made of the given source lines.
     std::string listing(const std::string& source, char destination) {
         options().destination = destination;
-        s.run.LineNumberWidth = options().lineNumbers ? 5 : 0;
+        s.layout.LineNumberWidth = options().lineNumbers ? 5 : 0;
         const fs::path sourcePath = dir_ / "MAIN.PRG", outputPath = dir_ / "MAIN.OUT";
         std::ofstream(sourcePath, std::ios::binary) << source;
         ModuleReset(s);

@@ -12,14 +12,14 @@
 #include <variant>
 
 #include "config/settings.h"
-#include "engine/text_routines.h"
+#include "engine/user_reserved.h"
 #include "output/file_names.h"
 #include "platform/keyboard_script.h"
 #include "platform/screen_grid.h"
 #include "platform/utf8.h"
 #include "run/analysis_run.h"
 #include "run/session.h"
-#include "xref/user_reserved.h"
+#include "text/text_routines.h"
 
 namespace fs = std::filesystem;
 
@@ -367,7 +367,7 @@ void runAndCheck(const CaseSettings& c, const std::string& directory, const Inpu
     s.run.InputFileName = c.inSubdirectory ? "src/MAIN.PRG" : "MAIN.PRG";
     s.run.SourceDirectory = std::string(DirectoryPart(s.run.InputFileName));
     checkUserReservedFile(s);
-    if (s.xref.UserReservedFound) loadUserReservedWords(s);
+    if (s.reserved.UserReservedFound) loadUserReservedWords(s);
     applySettings(c);  // the RESERVED check may have switched Y on
     analysisRun(s);
     // The run refuses to write over a module's own source: it stops there

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "engine/module_pass.h"
 #include "output/run_files.h"
 #include "output/writer.h"
+#include "pass/module_pass.h"
 #include "platform/cp437.h"
 #include "platform/keyboard_script.h"
 #include "platform/screen_grid.h"
@@ -96,7 +96,7 @@ protected:
         writeFile(program, text);
 
         initialiseRun(s);
-        s.run.LineNumberWidth = options().lineNumbers ? 5 : 0;
+        s.layout.LineNumberWidth = options().lineNumbers ? 5 : 0;
         ModuleReset(s);
         const char destination = options().destination;
         const std::string output = path("MAIN.FLO");

@@ -220,7 +220,7 @@ TEST_F(SplitTest, SplittingAlwaysEnds) {
     for (const std::string& text : texts) {
         for (int width = 1; width <= 40; ++width) {
             for (int indent = 0; indent <= 40; indent += 3) {
-                s.run.ListingWidth = width;
+                s.layout.ListingWidth = width;
                 s.run.PageLineCount = 0;
                 s.line.FirstWord = text.substr(0, 1) == "*" ? "*" : "?";
                 splitLongLine(s, indent, text);

@@ -48,7 +48,7 @@ TEST_F(AnalysisRunTest, InitialisationFollowsTheSettings) {
     for (const Case c : {Case{'S', 80}, Case{'P', 124}, Case{'O', 124}, Case{'F', 200}}) {
         options().destination = c.destination;
         initialiseRun(s);
-        EXPECT_EQ(s.run.ListingWidth, c.width) << c.destination;
+        EXPECT_EQ(s.layout.ListingWidth, c.width) << c.destination;
     }
     setup().graphicDiagrams = 1;
     setup().printerPort = '3';

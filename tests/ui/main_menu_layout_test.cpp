@@ -2,8 +2,8 @@
 // in its colour, the two frames, the divider and the configuration values.
 // The colours are set to distinct values first, so a text drawn in the wrong
 // one of them shows.
-#include "ui/main_menu_fixture.h"
 #include "ui/main_menu.h"
+#include "ui/main_menu_fixture.h"
 #include "ui/main_menu_layout.h"
 
 namespace tarvo::menu_test {
@@ -32,7 +32,7 @@ protected:
         o.procedureToDisplay.assign("REPORT");
         o.firstLine = 10;
         o.lastLine = 50;
-        s.xref.UserReservedCount = 12;
+        s.reserved.UserReservedCount = 12;
     }
 };
 

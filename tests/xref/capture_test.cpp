@@ -2,7 +2,7 @@
 // and with which assignment mark, section and case mask.
 #include <gtest/gtest.h>
 
-#include "xref/user_reserved.h"
+#include "engine/user_reserved.h"
 #include "xref_fixture.h"
 
 namespace tarvo {

@@ -21,7 +21,7 @@ class ReportsTest : public XrefTest {
 protected:
     ReportsTest() {
         options().destination = 'F';
-        s.run.ListingWidth = 80;
+        s.layout.ListingWidth = 80;
         s.run.InputFileName = "MAIN.PRG";
     }
     void occurrence(std::string_view written, int line, bool assigned = false) {
@@ -153,7 +153,7 @@ TEST_F(ReportsTest, GlobalReportListsEveryModuleUseInSortedOrder) {
 TEST_F(ReportsTest, GlobalLinesWrapBeforeTheLastTwoColumns) {
     s.run.SingleOutput = true;
     options().outputFileName.assign("ALL.OUT");
-    s.run.ListingWidth = 60;
+    s.layout.ListingWidth = 60;
     for (std::string_view section : {"PROCA", "PROCB", "PROCC", "PROCD"})
         addModuleUse(s, "V", 0, section);
     openListing(s, "ALL.OUT", true);

@@ -2,8 +2,8 @@
 // masks, and the user's RESERVED file.
 #include <gtest/gtest.h>
 
-#include "xref/reserved_words.h"
-#include "xref/user_reserved.h"
+#include "engine/reserved_words.h"
+#include "engine/user_reserved.h"
 #include "xref_fixture.h"
 
 namespace tarvo {
@@ -61,13 +61,13 @@ protected:
     void loadFile(std::string_view text) {
         dir.write("RESERVED", text);
         checkUserReservedFile(s);
-        ASSERT_TRUE(s.xref.UserReservedFound);
+        ASSERT_TRUE(s.reserved.UserReservedFound);
         loadUserReservedWords(s);
     }
     std::string words() const {
         std::string out;
-        for (int n = 0; n < s.xref.UserReservedCount; ++n)
-            out += std::string(s.xref.UserReservedWords[std::size_t(n)].view()) + "|";
+        for (int n = 0; n < s.reserved.UserReservedCount; ++n)
+            out += std::string(s.reserved.UserReservedWords[std::size_t(n)].view()) + "|";
         return out;
     }
     ScratchDirectory dir;
@@ -76,7 +76,7 @@ protected:
 TEST_F(UserReservedTest, NoFileLeavesTheOptionAndFindsNothing) {
     options().yourReservedWords = 0;
     checkUserReservedFile(s);
-    EXPECT_FALSE(s.xref.UserReservedFound);
+    EXPECT_FALSE(s.reserved.UserReservedFound);
     EXPECT_EQ(options().yourReservedWords, 0);
     options().yourReservedWords = 1;
     EXPECT_FALSE(isReservedWord(s, "MYFUNC"));
@@ -106,10 +106,10 @@ TEST_F(UserReservedTest, TakesTenCharactersAsTheyStandSkipsEmptyLinesStopsAtThir
     std::string text = "\n myword\nmyfunctions\n";
     for (int i = 0; i < 40; ++i) text += "W" + std::to_string(10 + i) + "\n";
     loadFile(text);
-    ASSERT_EQ(s.xref.UserReservedCount, 30);
-    EXPECT_EQ(s.xref.UserReservedWords[0].view(), " MYWORD");
-    EXPECT_EQ(s.xref.UserReservedWords[1].view(), "MYFUNCTION");
-    EXPECT_EQ(s.xref.UserReservedWords[29].view(), "W37");
+    ASSERT_EQ(s.reserved.UserReservedCount, 30);
+    EXPECT_EQ(s.reserved.UserReservedWords[0].view(), " MYWORD");
+    EXPECT_EQ(s.reserved.UserReservedWords[1].view(), "MYFUNCTION");
+    EXPECT_EQ(s.reserved.UserReservedWords[29].view(), "W37");
     EXPECT_FALSE(isReservedWord(s, "MYFUNCTIONS"));
 }
 
@@ -117,7 +117,7 @@ TEST_F(UserReservedTest, AnEmptyFileSwitchesTheOptionOnAndLoadsNothing) {
     options().yourReservedWords = 0;
     loadFile("");
     EXPECT_EQ(options().yourReservedWords, 1);
-    EXPECT_EQ(s.xref.UserReservedCount, 0);
+    EXPECT_EQ(s.reserved.UserReservedCount, 0);
 }
 
 }  // namespace

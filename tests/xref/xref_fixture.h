@@ -13,6 +13,7 @@
 
 #include "config/settings.h"
 #include "engine/classify.h"
+#include "engine/reserved_words.h"
 #include "engine/tokens.h"
 #include "engine/word_fixup.h"
 #include "platform/keyboard_script.h"
@@ -20,7 +21,6 @@
 #include "run/session.h"
 #include "xref/capture.h"
 #include "xref/name_lists.h"
-#include "xref/reserved_words.h"
 
 namespace tarvo {
 

@@ -1,5 +1,5 @@
 // The module pass, the module reset and the line loop (see module_pass.h).
-#include "engine/module_pass.h"
+#include "pass/module_pass.h"
 
 #include <string>
 
@@ -11,7 +11,6 @@
 #include "engine/source_encoding.h"
 #include "engine/source_lines.h"
 #include "engine/structure_checks.h"
-#include "engine/text_routines.h"
 #include "engine/tokens.h"
 #include "engine/word_fixup.h"
 #include "modules/contents.h"
@@ -22,6 +21,7 @@
 #include "output/run_files.h"
 #include "output/writer.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 #include "xref/capture.h"
 #include "xref/name_lists.h"
 #include "xref/reports.h"
@@ -35,9 +35,6 @@ constexpr char ModuleMark = char(254);
 
 char destination() {
     return options().destination;
-}
-bool printerStyle() {
-    return destination() == 'P' || destination() == 'O';
 }
 
 // A screen line of the pass (banners, "not found"); on the screen destination
@@ -123,9 +120,10 @@ void passFoundModule(Session& s, bool& firstOutput) {
         finishModule(s);
         return;
     }
-    useSourceCodepage(s, sourceCodepageOf(s, s.modules.currentEntry()));
+    const Extras& settings = s.run.extensions.settings;
+    useSourceCodepage(s, sourceCodepageOf(settings, s.modules.currentEntry()));
     s.line.Source.openOrFault(s.modules.currentEntry());
-    SelectReading(s);
+    SelectReading(s, settings.dialect, s.modules.currentEntry());
     s.observers.moduleStarted(s);
     if (printerStyle()) {
         newPage(s, false);

@@ -1,11 +1,11 @@
 // Loading the file RESERVED. A read failure ends the program as a run-time fault.
-#include "xref/user_reserved.h"
+#include "engine/user_reserved.h"
 
 #include "config/settings.h"
-#include "engine/text_routines.h"
+#include "engine/engine_state.h"
 #include "platform/program.h"
 #include "platform/text_input.h"
-#include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 
@@ -13,14 +13,14 @@ namespace {
 constexpr std::string_view ReservedFile = "RESERVED";
 }
 
-void checkUserReservedFile(Session& s) {
-    s.xref.UserReservedCount = 0;
-    s.xref.UserReservedFound = FileExists(ReservedFile);
-    if (s.xref.UserReservedFound) options().yourReservedWords = 1;
+void checkUserReservedFile(EngineState& s) {
+    s.reserved.UserReservedCount = 0;
+    s.reserved.UserReservedFound = FileExists(ReservedFile);
+    if (s.reserved.UserReservedFound) options().yourReservedWords = 1;
 }
 
-void loadUserReservedWords(Session& s) {
-    XrefState& x = s.xref;
+void loadUserReservedWords(EngineState& s) {
+    UserReservedList& x = s.reserved;
     TextInput input;
     input.openOrFault(ReservedFile);
     std::string_view line;

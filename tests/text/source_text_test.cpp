@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "report/source_text.h"
+#include "text/source_text.h"
 
 namespace tarvo {
 namespace {

@@ -1,6 +1,6 @@
 // The shared text routines. Case changes touch the ASCII letters only, so
 // code page 437 characters pass through unchanged.
-#include "engine/text_routines.h"
+#include "text/text_routines.h"
 
 #include <algorithm>
 

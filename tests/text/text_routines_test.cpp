@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/text_routines.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 namespace {

@@ -1,11 +1,11 @@
 // Settings shown in edit fields and stored back from them.
-#include "config/setting_fields.h"
+#include "ui/setting_fields.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/text_routines.h"
 #include "platform/codepage.h"
+#include "text/text_routines.h"
 #include "ui/field_editor.h"
 
 namespace tarvo {

@@ -1,6 +1,6 @@
 // Source bytes as Unicode text (see source_text.h). Printable ASCII, most of
 // any program, is copied without a table look-up.
-#include "report/source_text.h"
+#include "text/source_text.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The module pass over a small program of two modules: one listing file per
 // module or one for all, the screen banners, a missing module, the footer of
 // an interactive run, and what a quit or a failed write leaves behind.
-#include "engine/module_pass.h"
+#include "pass/module_pass.h"
 
 #include <gtest/gtest.h>
 

@@ -2,21 +2,21 @@
 // four editing screens and ends by saving Setup into that file or by leaving
 // it alone. Also the configuration panel of the main screen, whose changes
 // last only until the program ends.
-#include "config/config_program.h"
+#include "ui/config_program.h"
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "config/setting_fields.h"
 #include "config/settings_store.h"
-#include "engine/text_routines.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "run/session.h"
+#include "text/text_routines.h"
 #include "ui/field_editor.h"
 #include "ui/form.h"
+#include "ui/setting_fields.h"
 
 namespace tarvo {
 

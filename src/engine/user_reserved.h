@@ -6,12 +6,12 @@
 
 namespace tarvo {
 
-struct Session;
+struct EngineState;
 
 // Start-up check: notes whether RESERVED exists, empties the word list, and
 // switches the Y option on when the file is there.
-void checkUserReservedFile(Session& s);
+void checkUserReservedFile(EngineState& s);
 // Reads RESERVED into UserReservedWords (called once, when it was found).
-void loadUserReservedWords(Session& s);
+void loadUserReservedWords(EngineState& s);
 
 }  // namespace tarvo

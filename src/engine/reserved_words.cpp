@@ -1,10 +1,10 @@
 // The built-in reserved words and the lookups over them and the user's list.
-#include "xref/reserved_words.h"
+#include "engine/reserved_words.h"
 
 #include "config/settings.h"
+#include "engine/engine_state.h"
 #include "engine/lexicon.h"
-#include "engine/text_routines.h"
-#include "run/session.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 
@@ -30,21 +30,21 @@ const std::array<std::string_view, BuiltinReservedCount> BuiltinReservedWords = 
     "WIDTH",      "WINDOWS",    "WITH",
 };
 
-bool isUserReservedWord(const Session& s, std::string_view w) {
-    return searchReserved(w, s.xref.UserReservedWords, s.xref.UserReservedCount,
+bool isUserReservedWord(const EngineState& s, std::string_view w) {
+    return searchReserved(w, s.reserved.UserReservedWords, s.reserved.UserReservedCount,
                           [](const auto& word) { return word.view(); });
 }
 
-bool isReservedWord(const Session& s, std::string_view w) {
+bool isReservedWord(const EngineState& s, std::string_view w) {
     const auto plain = [](std::string_view word) { return word; };
     if (searchReserved(w, BuiltinReservedWords, BuiltinReservedCount, plain)) return true;
-    if (s.xref.UserReservedFound && options().yourReservedWords && isUserReservedWord(s, w)) return true;
+    if (s.reserved.UserReservedFound && options().yourReservedWords && isUserReservedWord(s, w)) return true;
     // The words the newer dialects add (EACH, IN, NIL, SEQUENCE ...).
     const std::span<const std::string_view> more = s.reading.lexicon->reservedWords;
     return !more.empty() && searchReserved(w, more, int(more.size()), plain);
 }
 
-bool isReservedAnyCase(const Session& s, std::string_view text) {
+bool isReservedAnyCase(const EngineState& s, std::string_view text) {
     std::array<char, MaxTextLength> upper;
     std::size_t length = text.size() < upper.size() ? text.size() : upper.size();
     for (std::size_t i = 0; i < length; ++i) upper[i] = upperChar(text[i]);

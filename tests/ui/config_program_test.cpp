@@ -1,7 +1,7 @@
 // The configuration program: its forms store into Setup, the printer code
 // entry, the panel of the main screen, and the dialogue from the file prompt
 // to the save into a copy of the built program.
-#include "config/config_program.h"
+#include "ui/config_program.h"
 
 #include <cstring>
 #include <filesystem>

@@ -11,9 +11,22 @@
 #include <string>
 #include <string_view>
 
+#include "text/short_text.h"
+
 namespace tarvo {
 
-struct Session;
+struct EngineState;
+
+constexpr int MaxUserReservedWords = 30;
+constexpr std::size_t UserReservedWordLength = 10;
+
+struct UserReservedList {
+    // Words of the file RESERVED, upper case, in the order of the file.
+    std::array<ShortText<UserReservedWordLength>, MaxUserReservedWords> UserReservedWords{};
+    int UserReservedCount = 0;
+    // The file RESERVED existed at start-up.
+    bool UserReservedFound = false;
+};
 
 constexpr int BuiltinReservedCount = 111;
 // Entries longer than ten characters are kept cut to ten (APPLICATIO).
@@ -56,10 +69,10 @@ bool searchReserved(std::string_view w, const Entries& entries, int count, Key k
 
 // w, already upper case, is a built-in reserved word or (with the Y option and
 // a RESERVED file found at start-up) one of the user's.
-bool isReservedWord(const Session& s, std::string_view w);
-bool isUserReservedWord(const Session& s, std::string_view w);
+bool isReservedWord(const EngineState& s, std::string_view w);
+bool isUserReservedWord(const EngineState& s, std::string_view w);
 // isReservedWord of the upper-cased text, without allocating (one call per token).
-bool isReservedAnyCase(const Session& s, std::string_view text);
+bool isReservedAnyCase(const EngineState& s, std::string_view text);
 
 // Bit k-1 is set when character k (1..12) of s is a lower-case letter.
 uint16_t caseMask(std::string_view s);
