@@ -87,7 +87,7 @@ void finishCallGraph(Session& s) {
             text = callGraphJson(graph);
             break;
         case GraphFormat::Svg:
-            if (std::string why; !layOutSvg(callGraphDot(graph), text, why)) {
+            if (std::string why; !layOutSvg(callGraphDot(graph), text, why, layoutEngineFor(graph.edges.size()))) {
                 reportFailure(s, "Call graph not laid out: " + why, EINVAL);
                 return;
             }

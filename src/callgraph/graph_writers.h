@@ -9,7 +9,8 @@
 // - Graphviz: a digraph with one cluster per module; the HTML report passes
 //   a link for each node.
 // - JSON: every node, edge and external call, with files and lines.
-// - SVG: the Graphviz digraph laid out by the Graphviz library.
+// - SVG: the Graphviz digraph laid out by the Graphviz library (by sfdp when
+//   it is large).
 #pragma once
 
 #include <functional>
@@ -30,5 +31,11 @@ std::string callGraphJson(const CallGraph& graph);
 // False with the library's reason when it cannot.
 bool layOutSvg(std::string_view dot, std::string& svg, std::string& why,
                const char* engine = "dot");
+
+// A graph of more edges than this is laid out by sfdp, the force-directed
+// engine: dot's layered layout takes minutes on the hundreds of modules or
+// routines of a large program.
+constexpr std::size_t DotEdgeLimit = 150;
+inline const char* layoutEngineFor(std::size_t edgeCount) { return edgeCount > DotEdgeLimit ? "sfdp" : "dot"; }
 
 }  // namespace tarvo

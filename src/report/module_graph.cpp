@@ -12,8 +12,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr std::size_t DotEdgeLimit = 150;
-
 void appendDotString(std::string& out, std::string_view bytes) {
     std::string text;
     appendSourceUtf8(text, bytes);
@@ -63,7 +61,7 @@ std::string dotText(std::span<const GraphNode> nodes, std::span<const std::pair<
 
 std::string svgElement(std::string_view dot, std::size_t edgeCount) {
     std::string svg, why;
-    if (!layOutSvg(dot, svg, why, edgeCount > DotEdgeLimit ? "sfdp" : "dot")) return {};
+    if (!layOutSvg(dot, svg, why, layoutEngineFor(edgeCount))) return {};
     const std::size_t start = svg.find("<svg");
     return start == std::string::npos ? std::string() : svg.substr(start);
 }
