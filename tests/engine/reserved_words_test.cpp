@@ -4,7 +4,7 @@
 
 #include "engine/reserved_words.h"
 #include "engine/user_reserved.h"
-#include "xref_fixture.h"
+#include "xref/xref_fixture.h"
 
 namespace tarvo {
 namespace {
