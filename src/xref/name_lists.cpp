@@ -1,9 +1,12 @@
-// Name-list records and their merge sort. The split walks a slow and a fast
-// pointer so the first half keeps ceil(n/2) records; the merge takes from the
-// first half only on a strictly smaller key, which reverses equal keys.
+// Name-list records and their sort. The records are sorted through a table
+// of fixed-size keys, one per record, that compares as the records do and
+// lies in one block; the list is then relinked in the table's order.
 #include "xref/name_lists.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/text_routines.h"
 #include "run/session.h"
@@ -13,47 +16,47 @@ namespace tarvo {
 
 namespace {
 
-template <class Record, class Less>
-Record* merge(Record* first, Record* second, Less less) {
+// A record's key in words compared from the first, and the record.
+template <class Record, std::size_t Words>
+struct SortKey {
+    std::array<uint64_t, Words> words;
+    Record* record;
+    bool operator<(const SortKey& other) const { return words < other.words; }
+};
+
+// Two words that compare as compareNames compares texts of up to 15
+// characters: the characters from the highest byte down, 0 after the text's
+// end, and its length in the lowest byte (a beginning of the other sorts first).
+void putName(uint64_t* words, std::string_view name) {
+    std::array<uint8_t, 16> bytes{};
+    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 15), bytes.begin());
+    bytes[15] = uint8_t(name.size());
+    words[0] = words[1] = 0;
+    for (std::size_t i = 0; i < 16; ++i) words[i / 8] = words[i / 8] << 8 | bytes[i];
+}
+
+// Sorts the list by the keys keyOf puts into a record's words; the last word
+// ends with the record's place in the list counted from the end, so that
+// records of otherwise equal keys come out last-appended first.
+template <std::size_t Words, class Record, class KeyOf>
+void sortList(NameList<Record>& list, KeyOf keyOf) {
+    uint32_t fromEnd = 0;
+    for (const Record* r = list.head; r; r = r->next) ++fromEnd;
+    std::vector<SortKey<Record, Words>> keys;
+    keys.reserve(fromEnd);
+    for (Record* r = list.head; r; r = r->next) {
+        SortKey<Record, Words>& key = keys.emplace_back();
+        key.record = r;
+        keyOf(*r, key.words.data());
+        key.words[Words - 1] = key.words[Words - 1] << 32 | --fromEnd;
+    }
+    std::sort(keys.begin(), keys.end());
     Record head;
     Record* tail = &head;
-    while (first && second) {
-        if (less(*first, *second)) {
-            tail->next = first;
-            first = first->next;
-        } else {
-            tail->next = second;
-            second = second->next;
-        }
-        tail = tail->next;
-    }
-    tail->next = first ? first : second;
-    return head.next;
-}
-
-// Sorts the list of length records. The first part keeps ceil(length/2)
-// records, where a slow and a fast pointer walked from the head would cut it;
-// knowing the length spares the fast pointer's walk. Recursion depth grows
-// with the logarithm of the list length.
-template <class Record, class Less>
-Record* mergeSort(Record* list, std::size_t length, Less less) {
-    if (length < 2) return list;
-    const std::size_t firstLength = (length + 1) / 2;
-    Record* last = list;
-    for (std::size_t i = 1; i < firstLength; ++i) last = last->next;
-    Record* second = last->next;
-    last->next = nullptr;
-    return merge(mergeSort(list, firstLength, less), mergeSort(second, length - firstLength, less), less);
-}
-
-template <class Record, class Less>
-void sortList(NameList<Record>& list, Less less) {
-    std::size_t length = 0;
-    for (const Record* r = list.head; r; r = r->next) ++length;
-    list.head = mergeSort(list.head, length, less);
-    Record* tail = list.head;
-    while (tail && tail->next) tail = tail->next;
-    list.tail = tail;
+    for (const auto& key : keys) tail = tail->next = key.record;
+    tail->next = nullptr;
+    list.head = head.next;
+    list.tail = keys.empty() ? nullptr : tail;
 }
 
 }  // namespace
@@ -80,17 +83,17 @@ void addModuleUse(Session& s, std::string_view name, uint16_t mask, std::string_
 }
 
 void sortLocalList(Session& s) {
-    sortList(s.xref.LocalNameList, [](const VariableOccurrence& a, const VariableOccurrence& b) {
-        int c = compareNames(a.name.view(), b.name.view());
-        return c == NameBefore || (c == NameEqual && a.line < b.line);
+    sortList<3>(s.xref.LocalNameList, [](const VariableOccurrence& r, uint64_t* words) {
+        putName(words, r.name.view());
+        words[2] = uint32_t(r.line);
     });
 }
 
 void sortGlobalList(Session& s) {
-    sortList(s.xref.GlobalNameList, [](const ModuleUse& a, const ModuleUse& b) {
-        int c = compareNames(a.name.view(), b.name.view());
-        return c == NameBefore ||
-               (c == NameEqual && compareNames(a.module.view(), b.module.view()) == NameBefore);
+    sortList<5>(s.xref.GlobalNameList, [](const ModuleUse& r, uint64_t* words) {
+        putName(words, r.name.view());
+        putName(words + 2, r.module.view());
+        words[4] = 0;
     });
 }
 
