@@ -255,7 +255,8 @@ std::string moduleFile(const Session& s, int index) {
     if (entry.empty() || FileExists(entry)) return std::string(entry);
     std::string candidate = s.run.SourceDirectory;
     candidate += FileNamePart(entry);
-    return FileExists(candidate) ? candidate : std::string();
+    // The same name again (no source directory) needs no second look.
+    return candidate != entry && FileExists(candidate) ? candidate : std::string();
 }
 
 bool locateModule(Session& s, int index) {

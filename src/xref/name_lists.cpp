@@ -1,10 +1,14 @@
-// Name-list records and their sort. The records are sorted through a table
-// of fixed-size keys, one per record, that compares as the records do and
-// lies in one block; the list is then relinked in the table's order.
+// Name-list records and their sort. The global list is sorted through a
+// table of fixed-size keys, one per record, that compares as the records do
+// and lies in one block. The local list, already in the order of the lines,
+// is grouped by name (through a hash of the names) and only its names are
+// sorted. Either list is then relinked in its new order.
 #include "xref/name_lists.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -16,47 +20,43 @@ namespace tarvo {
 
 namespace {
 
-// A record's key in words compared from the first, and the record.
-template <class Record, std::size_t Words>
-struct SortKey {
-    std::array<uint64_t, Words> words;
-    Record* record;
-    bool operator<(const SortKey& other) const { return words < other.words; }
-};
-
 // Two words that compare as compareNames compares texts of up to 15
 // characters: the characters from the highest byte down, 0 after the text's
 // end, and its length in the lowest byte (a beginning of the other sorts first).
-void putName(uint64_t* words, std::string_view name) {
-    std::array<uint8_t, 16> bytes{};
-    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 15), bytes.begin());
-    bytes[15] = uint8_t(name.size());
-    words[0] = words[1] = 0;
-    for (std::size_t i = 0; i < 16; ++i) words[i / 8] = words[i / 8] << 8 | bytes[i];
+using NameKey = std::array<uint64_t, 2>;
+NameKey nameKey(std::string_view name) {
+    std::array<char, 16> bytes{};
+    std::memcpy(bytes.data(), name.data(), std::min<std::size_t>(name.size(), 15));
+    bytes[15] = char(name.size());
+    NameKey key;
+    std::memcpy(key.data(), bytes.data(), 16);
+    if constexpr (std::endian::native == std::endian::little)
+        for (uint64_t& word : key) word = __builtin_bswap64(word);
+    return key;
 }
 
-// Sorts the list by the keys keyOf puts into a record's words; the last word
-// ends with the record's place in the list counted from the end, so that
-// records of otherwise equal keys come out last-appended first.
-template <std::size_t Words, class Record, class KeyOf>
-void sortList(NameList<Record>& list, KeyOf keyOf) {
-    uint32_t fromEnd = 0;
-    for (const Record* r = list.head; r; r = r->next) ++fromEnd;
-    std::vector<SortKey<Record, Words>> keys;
-    keys.reserve(fromEnd);
-    for (Record* r = list.head; r; r = r->next) {
-        SortKey<Record, Words>& key = keys.emplace_back();
-        key.record = r;
-        keyOf(*r, key.words.data());
-        key.words[Words - 1] = key.words[Words - 1] << 32 | --fromEnd;
-    }
-    std::sort(keys.begin(), keys.end());
+template <class Record, class Records>
+void relink(NameList<Record>& list, const Records& records) {
     Record head;
     Record* tail = &head;
-    for (const auto& key : keys) tail = tail->next = key.record;
+    for (Record* r : records) tail = tail->next = r;
     tail->next = nullptr;
     list.head = head.next;
-    list.tail = keys.empty() ? nullptr : tail;
+    list.tail = head.next ? tail : nullptr;
+}
+
+std::size_t listLength(const auto& list) {
+    std::size_t length = 0;
+    for (auto r = list.head; r; r = r->next) ++length;
+    return length;
+}
+
+// The slots of a hash table of names for this many names: a power of two,
+// at least twice as many.
+std::size_t nameSlots(std::size_t names) { return std::bit_ceil(2 * names + 2); }
+
+std::size_t nameSlot(const NameKey& key, std::size_t slots) {
+    return std::size_t((key[0] ^ (key[1] * 0x9E3779B97F4A7C15u)) * 0xBF58476D1CE4E5B9u >> 20) & (slots - 1);
 }
 
 }  // namespace
@@ -82,19 +82,77 @@ void addModuleUse(Session& s, std::string_view name, uint16_t mask, std::string_
     s.xref.GlobalNameList.append(record.release());
 }
 
+// By name, and of one name by line; the occurrences of one line come out
+// last-captured first. The list holds the lines in ascending order as they
+// were read; a list that does not is sorted by line within each name too.
 void sortLocalList(Session& s) {
-    sortList<3>(s.xref.LocalNameList, [](const VariableOccurrence& r, uint64_t* words) {
-        putName(words, r.name.view());
-        words[2] = uint32_t(r.line);
-    });
+    NameList<VariableOccurrence>& list = s.xref.LocalNameList;
+    struct Group {
+        NameKey name;
+        uint32_t count = 0, next = 0;
+    };
+    const std::size_t length = listLength(list);
+    std::vector<Group> groups;
+    std::vector<uint32_t> groupOf;  // by the record's place in the list
+    groupOf.reserve(length);
+    const std::size_t slots = nameSlots(length);
+    std::vector<uint32_t> slot(slots, 0);  // group number + 1; 0 when free
+    for (const VariableOccurrence* r = list.head; r; r = r->next) {
+        const NameKey name = nameKey(r->name.view());
+        std::size_t at = nameSlot(name, slots);
+        while (slot[at] != 0 && groups[slot[at] - 1].name != name) at = (at + 1) & (slots - 1);
+        if (slot[at] == 0) {
+            groups.push_back({name});
+            slot[at] = uint32_t(groups.size());
+        }
+        ++groups[slot[at] - 1].count;
+        groupOf.push_back(slot[at] - 1);
+    }
+    std::vector<uint32_t> byName(groups.size());
+    for (uint32_t g = 0; g < byName.size(); ++g) byName[g] = g;
+    std::sort(byName.begin(), byName.end(), [&](uint32_t a, uint32_t b) { return groups[a].name < groups[b].name; });
+    uint32_t at = 0;
+    for (uint32_t g : byName) {
+        groups[g].next = at;
+        at += groups[g].count;
+    }
+    std::vector<VariableOccurrence*> sorted(length);
+    std::size_t place = 0;
+    for (VariableOccurrence* r = list.head; r; r = r->next) sorted[groups[groupOf[place++]].next++] = r;
+
+    const auto byLine = [](const VariableOccurrence* a, const VariableOccurrence* b) { return a->line < b->line; };
+    for (uint32_t g : byName) {
+        const auto last = sorted.begin() + groups[g].next, first = last - groups[g].count;
+        if (!std::is_sorted(first, last, byLine)) std::stable_sort(first, last, byLine);
+        for (auto run = first; run != last;) {
+            const auto end = std::find_if(run, last, [&](const VariableOccurrence* r) { return r->line != (*run)->line; });
+            std::reverse(run, end);
+            run = end;
+        }
+    }
+    relink(list, sorted);
 }
 
+// By name, and of one name by module; the uses of one name in one module
+// come out last-reported first.
 void sortGlobalList(Session& s) {
-    sortList<5>(s.xref.GlobalNameList, [](const ModuleUse& r, uint64_t* words) {
-        putName(words, r.name.view());
-        putName(words + 2, r.module.view());
-        words[4] = 0;
-    });
+    NameList<ModuleUse>& list = s.xref.GlobalNameList;
+    struct Key {
+        std::array<uint64_t, 5> words;  // name, module, place from the list's end
+        ModuleUse* record;
+    };
+    uint64_t fromEnd = listLength(list);
+    std::vector<Key> keys;
+    keys.reserve(fromEnd);
+    for (ModuleUse* r = list.head; r; r = r->next) {
+        const NameKey name = nameKey(r->name.view()), module = nameKey(r->module.view());
+        keys.push_back({{name[0], name[1], module[0], module[1], --fromEnd}, r});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.words < b.words; });
+    std::vector<ModuleUse*> sorted;
+    sorted.reserve(keys.size());
+    for (const Key& key : keys) sorted.push_back(key.record);
+    relink(list, sorted);
 }
 
 void releaseLocalList(Session& s) { s.xref.LocalNameList.release(); }
