@@ -9,7 +9,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "engine/text_routines.h"
@@ -63,23 +62,21 @@ std::size_t nameSlot(const NameKey& key, std::size_t slots) {
 
 void addOccurrence(Session& s, std::string_view name, uint16_t mask, int line, bool assigned,
                    std::string_view section) {
-    auto record = std::make_unique<VariableOccurrence>();
-    record->name.assign(name);
-    record->caseMask = mask;
-    record->line = line;
-    record->assigned = assigned;
-    record->section.assign(section);
-    s.xref.LocalNameList.append(record.release());
+    VariableOccurrence& record = s.xref.LocalNameList.append();
+    record.name.assign(name);
+    record.caseMask = mask;
+    record.line = line;
+    record.assigned = assigned;
+    record.section.assign(section);
 }
 
 void addModuleUse(Session& s, std::string_view name, uint16_t mask, std::string_view section) {
-    auto record = std::make_unique<ModuleUse>();
-    record->name.assign(name);
-    record->caseMask = mask;
-    record->page = s.line.Encoding.page;
-    record->module.assign(FileNamePart(s.modules.currentEntry()));
-    record->section.assign(section);
-    s.xref.GlobalNameList.append(record.release());
+    ModuleUse& record = s.xref.GlobalNameList.append();
+    record.name.assign(name);
+    record.caseMask = mask;
+    record.page = s.line.Encoding.page;
+    record.module.assign(FileNamePart(s.modules.currentEntry()));
+    record.section.assign(section);
 }
 
 // By name, and of one name by line; the occurrences of one line come out
