@@ -74,7 +74,7 @@ void StreamScreen::setWindow(const TextWindow& w) {
 
 void StreamScreen::write(std::string_view text) {
     const bool bells = text.find(BellChar) != std::string_view::npos;
-    const char attr = char(textAttr());
+    const char attr = char(GridScreen::textAttr());
     const std::size_t at = std::size_t(column_ - 1);
     // The usual case, text added at the end of the row, in one piece.
     if (at == row_.size() && at + text.size() <= MaxRow && !bells) {
@@ -141,10 +141,7 @@ void StreamScreen::writeInColour(std::string_view text, uint8_t attr) {
 
 void StreamScreen::lineEnd() {
     if (rowHeld_ && !roomToHold()) replayHeldBack();
-    if (rowHeld_)
-        holdRow();
-    else
-        GridScreen::lineEnd();
+    if (!rowHeld_) GridScreen::lineEnd();
     endRow();
     rowHeld_ = true;
 }
@@ -152,6 +149,7 @@ void StreamScreen::lineEnd() {
 void StreamScreen::endRow() {
     sendRow();
     put("\n");
+    if (rowHeld_) holdRow();
     row_.clear();
     rowAttrs_.clear();
     rowDecoded_.clear();
@@ -204,10 +202,12 @@ void StreamScreen::holdRow() {
         heldFirst_ = (heldFirst_ + 1) % ScreenRows;
         --heldCount_;
     }
+    // The row's text changes places with that of a line held before: no copy,
+    // and once every line has held a long row, no allocation.
     HeldLine& line = held_[(heldFirst_ + heldCount_++) % ScreenRows];
-    line.text.assign(row_);
-    line.attrs.assign(rowAttrs_);
-    line.endAttr = textAttr();
+    line.text.swap(row_);
+    line.attrs.swap(rowAttrs_);
+    line.endAttr = GridScreen::textAttr();
 }
 
 // Text of a row, in runs of one attribute: the same cells, wraps and blanked

@@ -96,10 +96,9 @@ private:
     void put(std::string_view bytes);
     void putAttr(uint8_t attr);
     void drain();
-    // Sends the row and starts an empty one; the grid is left alone.
+    // Sends the row and starts an empty one; a row held back from the grid
+    // becomes a held line.
     void endRow();
-
-    // The current row, held back from the grid, is held back as a line.
     void holdRow();
     // Writes the held-back lines and the current row's held-back text into
     // the grid; the rest of the row goes into it as it is written.
