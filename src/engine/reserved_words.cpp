@@ -1,6 +1,8 @@
 // The built-in reserved words and the lookups over them and the user's list.
 #include "engine/reserved_words.h"
 
+#include <span>
+
 #include "config/settings.h"
 #include "engine/engine_state.h"
 #include "engine/lexicon.h"
@@ -35,9 +37,34 @@ bool isUserReservedWord(const EngineState& s, std::string_view w) {
                           [](const auto& word) { return word.view(); });
 }
 
+namespace {
+
+// Every entry that a word matches begins with the word's first character,
+// so a word is looked for only among the entries that begin as it does:
+// entry number firstOfChar[c] is the first to begin with c or a later code.
+const std::array<uint8_t, 257> firstOfChar = [] {
+    std::array<uint8_t, 257> first{};
+    std::size_t entry = 0;
+    for (std::size_t c = 0; c < first.size(); ++c) {
+        while (entry < BuiltinReservedWords.size() && uint8_t(BuiltinReservedWords[entry][0]) < c) ++entry;
+        first[c] = uint8_t(entry);
+    }
+    return first;
+}();
+
+bool isBuiltinReservedWord(std::string_view w) {
+    if (w.empty()) return false;
+    const uint8_t c = uint8_t(w[0]);
+    const std::span<const std::string_view> begins(BuiltinReservedWords.begin() + firstOfChar[c],
+                                                   BuiltinReservedWords.begin() + firstOfChar[c + 1u]);
+    return searchReserved(w, begins, int(begins.size()), [](std::string_view word) { return word; });
+}
+
+}  // namespace
+
 bool isReservedWord(const EngineState& s, std::string_view w) {
     const auto plain = [](std::string_view word) { return word; };
-    if (searchReserved(w, BuiltinReservedWords, BuiltinReservedCount, plain)) return true;
+    if (isBuiltinReservedWord(w)) return true;
     if (s.reserved.UserReservedFound && options().yourReservedWords && isUserReservedWord(s, w)) return true;
     // The words the newer dialects add (EACH, IN, NIL, SEQUENCE ...).
     const std::span<const std::string_view> more = s.reading.lexicon->reservedWords;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "engine/engine_state.h"
 #include "engine/lexicon.h"
@@ -97,9 +98,9 @@ private:
     // A literal without its closing character ends before the marker.
     std::size_t literal(std::size_t p, char closing, TokenKind& kind) const {
         kind = TokenKind::Literal;
-        for (++p; p < end_; ++p)
-            if (text_[p] == closing) return p + 1;
-        return end_;
+        const std::size_t after = p + 1;
+        const void* found = std::memchr(text_.data() + after, closing, end_ - after);
+        return found ? std::size_t(static_cast<const char*>(found) - text_.data()) + 1 : end_;
     }
 
     // '[' right after a name, ')' or ']' indexes an array where the lexicon has arrays.
@@ -141,9 +142,10 @@ void Tokenise(EngineState& s) {
     const Scanner scanner(text, *encoding.classes, lexicon);
     bool marks = false;
     std::size_t p = 0;
+    int w = 0;  // the word count, kept out of the line while it grows
     while (p < n && isBlankOrControl(text[p])) ++p;
-    while (p < n && line.WordCount < MaxWords) {
-        const int w = ++line.WordCount;
+    while (p < n && w < MaxWords) {
+        ++w;
         TokenKind kind = TokenKind::None;
         const std::size_t after = scanner.scan(p, kind);
         line.WordStart[w] = uint16_t(p + 1);
@@ -153,6 +155,7 @@ void Tokenise(EngineState& s) {
         p = after;
         while (p < n && isBlankOrControl(text[p])) ++p;
     }
+    line.WordCount = w;
     // Entries beyond WordCount are empty (start 1, length 0, kind None). The
     // scan has overwritten entries 1..WordCount; of the rest only those that
     // the line before used need emptying, and every token is at least one

@@ -35,28 +35,38 @@ bool upperEquals(std::string_view text, std::string_view upper) {
 // A dot in a directory (..\LIB\PROG) is not the extension of the file.
 bool hasExtension(std::string_view name) { return FileNamePart(name).find('.') != std::string_view::npos; }
 
-// FileNamePart(entry) == file, with a cheap test first that turns away
-// nearly every entry: the file name must end the entry, and it is compared
-// from its last character, where the names of one program (MOD001.PRG,
-// MOD002.PRG) differ soonest. Every DO line compares with the whole table.
-bool sameFileName(std::string_view entry, std::string_view file) {
-    if (entry.size() < file.size()) return false;
-    for (std::size_t i = 1; i <= file.size(); ++i)
-        if (entry[entry.size() - i] != file[file.size() - i]) return false;
-    return FileNamePart(entry) == file;
+constexpr std::size_t nextSlot(std::size_t slot) { return (slot + 1) & (ModuleNameSlots - 1); }
+
+// The first slot of a file name's probe run.
+std::size_t fileNameSlot(std::string_view file) {
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : file) hash = (hash ^ uint8_t(c)) * 16777619u;
+    return hash & (ModuleNameSlots - 1);
+}
+
+// Enters the table's last entry into the index; the index has far more slots
+// than the table has entries, so a free one is always found.
+void indexLastModule(ModuleState& m) {
+    std::size_t slot = fileNameSlot(FileNamePart(m.entry(m.ModuleCount)));
+    while (m.ModuleNameIndex[slot] != 0) slot = nextSlot(slot);
+    m.ModuleNameIndex[slot] = int16_t(m.ModuleCount);
 }
 
 // Appends name unless an entry has its file name or the table is full: the
 // number of the entry of that file name, 0 when the table had no room.
 // Names the code gave are cut to what an entry holds; the main program and
 // the modules the run found keep their whole path, which must stay openable.
+// Entries of one file name (names cut alike) lie on the probe run in the
+// order of their numbers, so the first one found is the lowest.
 int appendModule(ModuleState& m, std::string name, bool cut) {
-    std::string_view file = FileNamePart(name);
-    for (int n = 1; n <= m.ModuleCount; ++n)
-        if (sameFileName(m.entry(n), file)) return n;
+    const std::string_view file = FileNamePart(name);
+    std::size_t slot = fileNameSlot(file);
+    for (; m.ModuleNameIndex[slot] != 0; slot = nextSlot(slot))
+        if (FileNamePart(m.entry(m.ModuleNameIndex[slot])) == file) return m.ModuleNameIndex[slot];
     if (m.ModuleCount >= MaxModules) return 0;
     if (cut) cutTo(name, ModuleNameLength);
     m.ModuleTable[std::size_t(m.ModuleCount++)] = std::move(name);
+    indexLastModule(m);
     return m.ModuleCount;
 }
 
@@ -65,6 +75,7 @@ int appendModule(ModuleState& m, std::string name, bool cut) {
 void resetModuleTables(Session& s) {
     ModuleState& m = s.modules;
     m.ModuleCount = 0;
+    m.ModuleNameIndex.fill(0);
     m.ModuleIndex = 0;
     m.ModuleName.clear();
     m.ProcedureCount = 0;
@@ -201,7 +212,8 @@ std::string moduleFile(const Session& s, int index) {
     if (entry.empty() || FileExists(entry)) return std::string(entry);
     std::string candidate = s.run.SourceDirectory;
     candidate += FileNamePart(entry);
-    return FileExists(candidate) ? candidate : std::string();
+    // The same name again (no source directory) needs no second look.
+    return candidate != entry && FileExists(candidate) ? candidate : std::string();
 }
 
 bool locateModule(Session& s, int index) {

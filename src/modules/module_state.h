@@ -22,6 +22,9 @@ constexpr int MaxProcedures = 200;
 constexpr std::size_t ProcedureNameLength = 10;
 constexpr int MaxContents = 200;
 constexpr std::size_t ContentsTextLength = 20;
+// Slots of the index of module file names: a power of two well above
+// MaxModules, so that probe runs stay short.
+constexpr std::size_t ModuleNameSlots = 1024;
 
 // What a contents entry marks: the start of a module or procedure, the start of
 // the global cross-reference, or (not an entry of its own) the page on which the
@@ -42,6 +45,11 @@ struct ModuleState {
     // whole path, which must stay openable. Use entry() to read by number.
     std::array<std::string, MaxModules> ModuleTable;
     int ModuleCount = 0;
+    // The entries by the hash of their file-name part (open addressing,
+    // entry numbers, 0 for a free slot), so that each DO line finds its
+    // module without comparing with the whole table. An entry's file-name
+    // part never changes once it is in the table.
+    std::array<int16_t, ModuleNameSlots> ModuleNameIndex{};
     // 1-based number of the module being read; 0 before the first.
     int ModuleIndex = 0;
     // The current section: the module's file-name part, or the procedure name

@@ -189,6 +189,7 @@ void GridScreen::followCursor() {
 }
 
 void GridScreen::readScreen(uint8_t* bytes) const {
+    catchUp();
     for (int r = 1; r <= ScreenRows; ++r) {
         const ScreenCell* cells = rowCells(r);
         for (int c = 0; c < ScreenColumns; ++c) {
@@ -199,6 +200,7 @@ void GridScreen::readScreen(uint8_t* bytes) const {
 }
 
 void GridScreen::writeScreen(const uint8_t* bytes) {
+    catchUp();
     for (int r = 1; r <= ScreenRows; ++r) {
         ScreenCell* cells = rowCells(r);
         for (int c = 0; c < ScreenColumns; ++c, bytes += 2) cells[c] = ScreenCell{bytes[0], bytes[1]};
@@ -208,6 +210,7 @@ void GridScreen::writeScreen(const uint8_t* bytes) {
 }
 
 ScreenCell GridScreen::cell(int column, int row) const {
+    catchUp();
     if (column < 1 || column > ScreenColumns || row < 1 || row > ScreenRows) return ScreenCell{' ', 0};
     return rowCells(row)[column - 1];
 }
@@ -215,6 +218,7 @@ ScreenCell GridScreen::cell(int column, int row) const {
 uint8_t GridScreen::attrAt(int column, int row) const { return cell(column, row).attr; }
 
 std::string GridScreen::rowText(int row) const {
+    catchUp();
     std::string text;
     if (row < 1 || row > ScreenRows) return text;
     const ScreenCell* cells = rowCells(row);
@@ -225,6 +229,7 @@ std::string GridScreen::rowText(int row) const {
 }
 
 char32_t GridScreen::shownGlyph(int column, int row) const {
+    catchUp();
     const ScreenCell here = cell(column, row);
     if (column >= 1 && column <= ScreenColumns && row >= 1 && row <= ScreenRows) {
         const uint8_t slot = slot_[row - 1];
@@ -242,11 +247,13 @@ std::string GridScreen::rowUtf8(int row) const {
 }
 
 void GridScreen::hardwareCursor(int& column, int& row) const {
+    catchUp();
     column = cursorColumn_;
     row = cursorRow_;
 }
 
 void GridScreen::setHardwareCursor(int column, int row) {
+    catchUp();
     cursorColumn_ = column;
     cursorRow_ = row;
 }

@@ -54,8 +54,14 @@ public:
     void bell() override { ++bells_; }
 
     void gotoXY(int column, int row) override;
-    int whereX() const override { return column_; }
-    int whereY() const override { return row_; }
+    int whereX() const override {
+        catchUp();
+        return column_;
+    }
+    int whereY() const override {
+        catchUp();
+        return row_;
+    }
 
     void clearWindow() override;
     void clearToEndOfRow() override;
@@ -80,9 +86,14 @@ public:
     int bellCount() const { return bells_; }
 
 protected:
+    // Called before the cells or the cursors are read or set from outside: a
+    // back end that holds writes back brings the grid up to date here.
+    virtual void catchUp() const {}
     // write, for a caller that has looked for bells (code 7) in the text already.
     void writeText(std::string_view text, bool bells);
     int windowWidth() const { return window_.right - window_.left + 1; }
+    // whereY without catchUp.
+    int cursorRow() const { return row_; }
     int windowHeight() const { return window_.bottom - window_.top + 1; }
     bool insideWindow(int column, int row) const {
         return column >= 1 && column <= windowWidth() && row >= 1 && row <= windowHeight();

@@ -66,6 +66,7 @@ void StreamScreen::finishAtExit() {
 }
 
 void StreamScreen::setWindow(const TextWindow& w) {
+    replayHeldBack();
     GridScreen::setWindow(w);
     const TextWindow now = window();
     if (now.left == w.left && now.top == w.top && now.right == w.right && now.bottom == w.bottom) column_ = 1;
@@ -73,28 +74,37 @@ void StreamScreen::setWindow(const TextWindow& w) {
 
 void StreamScreen::write(std::string_view text) {
     const bool bells = text.find(BellChar) != std::string_view::npos;
-    GridScreen::writeText(text, bells);
-    const char attr = char(textAttr());
+    const char attr = char(GridScreen::textAttr());
     const std::size_t at = std::size_t(column_ - 1);
     // The usual case, text added at the end of the row, in one piece.
     if (at == row_.size() && at + text.size() <= MaxRow && !bells) {
+        if (!rowHeld_) GridScreen::writeText(text, false);
         row_.append(text);
         rowAttrs_.append(text.size(), attr);
         if (!rowDecoded_.empty()) rowDecoded_.append(text.size(), 0);
         column_ += int(text.size());
         return;
     }
+    replayHeldBack();
+    GridScreen::writeText(text, bells);
     for (char c : text) {
         if (c == BellChar) continue;
-        if (std::size_t(column_) > MaxRow) lineEnd();
+        if (std::size_t(column_) > MaxRow) {
+            GridScreen::lineEnd();
+            endRow();
+        }
         putCell(c, attr, 0);
     }
 }
 
 void StreamScreen::writeDecoded(std::u32string_view text, uint8_t attr) {
+    replayHeldBack();
     GridScreen::writeDecoded(text, attr);
     for (char32_t c : text) {
-        if (std::size_t(column_) > MaxRow) lineEnd();
+        if (std::size_t(column_) > MaxRow) {
+            GridScreen::lineEnd();
+            endRow();
+        }
         putCell(char(cp437StandIn(c)), char(attr), c);
     }
 }
@@ -130,9 +140,16 @@ void StreamScreen::writeInColour(std::string_view text, uint8_t attr) {
 }
 
 void StreamScreen::lineEnd() {
-    GridScreen::lineEnd();
+    if (rowHeld_ && !roomToHold()) replayHeldBack();
+    if (!rowHeld_) GridScreen::lineEnd();
+    endRow();
+    rowHeld_ = true;
+}
+
+void StreamScreen::endRow() {
     sendRow();
     put("\n");
+    if (rowHeld_) holdRow();
     row_.clear();
     rowAttrs_.clear();
     rowDecoded_.clear();
@@ -143,11 +160,13 @@ void StreamScreen::lineEnd() {
 
 void StreamScreen::gotoXY(int column, int row) {
     if (!insideWindow(column, row)) return;
+    replayHeldBack();
     GridScreen::gotoXY(column, row);
     column_ = column;
 }
 
 void StreamScreen::clearToEndOfRow() {
+    replayHeldBack();
     GridScreen::clearToEndOfRow();
     const std::size_t at = std::size_t(column_ - 1);
     if (at < row_.size()) {
@@ -158,6 +177,7 @@ void StreamScreen::clearToEndOfRow() {
 }
 
 void StreamScreen::clearWindow() {
+    replayHeldBack();
     GridScreen::clearWindow();
     const TextWindow w = window();
     const bool wholeScreen = w.left == 1 && w.top == 1 && w.right == ScreenColumns && w.bottom == ScreenRows;
@@ -171,6 +191,53 @@ void StreamScreen::clearWindow() {
     rowDecoded_.clear();
     column_ = 1;
 }
+
+// The grid's cursor stays where the first held line begins, at column 1.
+// From the last row each line end scrolls the window by a row, so only the
+// last windowHeight() lines can still show, and the rows of the window are
+// then all made by the lines kept: an older line is dropped.
+void StreamScreen::holdRow() {
+    if (heldCount_ == 0) heldFromLastRow_ = cursorRow() == windowHeight();
+    if (heldFromLastRow_ && heldCount_ == windowHeight()) {
+        heldFirst_ = (heldFirst_ + 1) % ScreenRows;
+        --heldCount_;
+    }
+    // The row's text changes places with that of a line held before: no copy,
+    // and once every line has held a long row, no allocation.
+    HeldLine& line = held_[(heldFirst_ + heldCount_++) % ScreenRows];
+    line.text.swap(row_);
+    line.attrs.swap(rowAttrs_);
+    line.endAttr = GridScreen::textAttr();
+}
+
+// Text of a row, in runs of one attribute: the same cells, wraps and blanked
+// rows as the writes it was made of.
+void StreamScreen::replayRow(std::string_view text, std::string_view attrs) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = start + 1;
+        while (end < text.size() && attrs[end] == attrs[start]) ++end;
+        GridScreen::setTextAttr(uint8_t(attrs[start]));
+        GridScreen::writeText(text.substr(start, end - start), false);
+        start = end;
+    }
+}
+
+void StreamScreen::replayHeldBack() {
+    if (heldCount_ == 0 && !rowHeld_) return;
+    const uint8_t attr = textAttr();
+    for (; heldCount_ > 0; --heldCount_, heldFirst_ = (heldFirst_ + 1) % ScreenRows) {
+        const HeldLine& line = held_[heldFirst_];
+        replayRow(line.text, line.attrs);
+        GridScreen::setTextAttr(line.endAttr);
+        GridScreen::lineEnd();
+    }
+    if (rowHeld_) replayRow(row_, rowAttrs_);
+    GridScreen::setTextAttr(attr);
+    rowHeld_ = false;
+}
+
+// Reading the grid changes nothing that it shows.
+void StreamScreen::catchUp() const { const_cast<StreamScreen*>(this)->replayHeldBack(); }
 
 // On a terminal an unfinished row that is already shown is drawn again from
 // its start, so that what was overwritten or cleared since disappears.

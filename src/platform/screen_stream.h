@@ -16,6 +16,12 @@
 // Attributes become ANSI colours only when asked for (a terminal without
 // NO_COLOR). The grid underneath answers readScreen, attrAt and whereY.
 //
+// The grid is brought up to date only when it is read or changed otherwise
+// than by rows of text: until then the rows are held back, as they are sent,
+// and of them only those that can still show once the grid's cursor is on
+// the window's last row (each further line end scrolls a row out). So a
+// listing of millions of lines writes its cells only where someone may look.
+//
 // Output goes through one large buffer, sent when full, on flush() (which the
 // keyboard calls before waiting for a key) and at the end; on a terminal also
 // at most every few hundredths of a second while lines flow, so a slow run
@@ -72,6 +78,9 @@ public:
     // 0 while every write succeeded. After a failure later output is dropped.
     int error() const { return error_; }
 
+protected:
+    void catchUp() const override;
+
 private:
     static constexpr std::size_t BufferSize = 64 * 1024;
     // A row longer than this (text written for ever without a line end) is sent
@@ -87,6 +96,29 @@ private:
     void put(std::string_view bytes);
     void putAttr(uint8_t attr);
     void drain();
+    // Sends the row and starts an empty one; a row held back from the grid
+    // becomes a held line.
+    void endRow();
+    void holdRow();
+    // Writes the held-back lines and the current row's held-back text into
+    // the grid; the rest of the row goes into it as it is written.
+    void replayHeldBack();
+    void replayRow(std::string_view text, std::string_view attrs);
+    bool roomToHold() const { return heldFromLastRow_ || heldCount_ < ScreenRows; }
+
+    // A row held back: its text and attributes, and the attribute in which it
+    // ended (which a scroll blanks the new row in).
+    struct HeldLine {
+        std::string text, attrs;
+        uint8_t endAttr = 7;
+    };
+    HeldLine held_[ScreenRows];
+    int heldFirst_ = 0, heldCount_ = 0;  // the held lines, oldest first, in a ring
+    // The current row is all in row_ and rowAttrs_, and the grid has none of it.
+    bool rowHeld_ = true;
+    // The grid's cursor was on the window's last row when the first held line
+    // began; then only the last windowHeight() lines are kept.
+    bool heldFromLastRow_ = false;
 
     StreamOutput output_;
     std::string row_;       // code page 437 characters of the current row

@@ -1,8 +1,8 @@
 // The two name lists of the cross-reference: appending records, sorting by
-// relinking (a recursive merge sort that allocates and copies nothing), and
-// releasing. Records with equal keys come out in the reverse of their order
-// before the sort: the occurrences of one name on one line last-captured
-// first, and the uses of one name in one module last-reported first.
+// relinking (in the order of a table of the records' keys), and releasing.
+// Records with equal keys come out in the reverse of their order before the
+// sort: the occurrences of one name on one line last-captured first, and the
+// uses of one name in one module last-reported first.
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,15 @@
 // The cross-reference state: the local list of variable occurrences of the
-// current section and the global list of module uses of the run. The lists are singly linked lists of small heap records,
-// one record per captured occurrence (or per variable and section), owned by
-// the list and released whenever the list is emptied - and when the state goes.
+// current section and the global list of module uses of the run. The lists
+// are singly linked lists of small records, one record per captured
+// occurrence (or per variable and section), owned by the list, emptied
+// whenever the list is released and freed when the state goes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "text/short_text.h"
@@ -37,8 +40,10 @@ struct ModuleUse {
     ModuleUse* next = nullptr;
 };
 
-// A singly linked list that owns its records. count is the number of records
-// appended since the list was last released.
+// A singly linked list that owns its records. It keeps them in blocks, and
+// a released list keeps its blocks for the records appended next, so that a
+// record costs no allocation once the list has been as long before. count is
+// the number of records appended since the list was last released.
 template <class Record>
 struct NameList {
     Record* head = nullptr;
@@ -48,24 +53,29 @@ struct NameList {
     NameList() = default;
     NameList(const NameList&) = delete;
     NameList& operator=(const NameList&) = delete;
-    ~NameList() { release(); }
 
-    void append(Record* record) {
-        record->next = nullptr;
-        if (tail) tail->next = record;
-        else head = record;
-        tail = record;
+    // A new record at the end of the list, as a new record starts.
+    Record& append() {
+        const std::size_t block = used_ / BlockRecords;
+        if (block == blocks_.size()) blocks_.push_back(std::make_unique<Record[]>(BlockRecords));
+        Record& record = blocks_[block][used_++ % BlockRecords];
+        record = Record{};
+        if (tail) tail->next = &record;
+        else head = &record;
+        tail = &record;
         ++count;
+        return record;
     }
     void release() {
-        while (head) {
-            Record* next = head->next;
-            delete head;
-            head = next;
-        }
-        tail = nullptr;
+        head = tail = nullptr;
         count = 0;
+        used_ = 0;
     }
+
+private:
+    static constexpr std::size_t BlockRecords = 1024;
+    std::vector<std::unique_ptr<Record[]>> blocks_;
+    std::size_t used_ = 0;  // records handed out from the blocks
 };
 
 struct XrefState {

@@ -35,6 +35,12 @@ TEST_F(ReservedWordsTest, ShortWordsMustBeEqualLongerOnesMayAbbreviate) {
     for (const Case& c : cases) EXPECT_EQ(isReservedWord(s, c.word), c.reserved) << c.word;
 }
 
+TEST_F(ReservedWordsTest, EveryWordIsFoundAndSoIsEachOfItsBeginningsOfFourOrMore) {
+    for (std::string_view w : BuiltinReservedWords)
+        for (std::size_t length = std::min<std::size_t>(w.size(), 4); length <= w.size(); ++length)
+            EXPECT_TRUE(isReservedWord(s, w.substr(0, length))) << w.substr(0, length);
+}
+
 TEST(CompareNames, ByCharacterCodeShorterBeginningFirst) {
     EXPECT_EQ(compareNames("ABC", "ABCD"), NameBefore);
     EXPECT_EQ(compareNames("ABCD", "ABC"), NameAfter);

@@ -172,6 +172,67 @@ TEST(StreamScreen, TheGridUnderneathKeepsRowsAndAttributes) {
     EXPECT_EQ(s.attrAt(1, 25), 0x1F);
 }
 
+// The grid behind the stream holds its rows back; whenever it is read it
+// must show what a plain grid shows after the same calls.
+TEST(StreamScreen, TheGridUnderneathIsThatOfAPlainGridWheneverItIsRead) {
+    struct Case {
+        const char* name;
+        TextWindow window;
+        int lines;
+        int readEvery;  // lines between reads of the grid; 0: only at the end
+        int longest;    // characters after the line's number
+        int moveEvery;  // lines between overwrites at column 3; 0: none
+    };
+    const Case cases[] = {
+        {"a few lines, below the last row", {1, 1, 80, 25}, 7, 0, 150, 0},
+        {"many lines, read at the end", {1, 1, 80, 25}, 300, 0, 150, 40},
+        {"many short lines, read now and then", {1, 1, 80, 25}, 300, 30, 40, 0},
+        {"many lines, read and overwritten now and then", {1, 1, 80, 25}, 300, 37, 150, 11},
+        {"a window of its own", {5, 3, 60, 20}, 200, 53, 150, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Captured out;
+        StreamScreen stream(out.output());
+        GridScreen plain;
+        auto both = [&](auto call) {
+            call(static_cast<Screen&>(stream));
+            call(static_cast<Screen&>(plain));
+        };
+        auto expectSame = [&](int line) {
+            SCOPED_TRACE("after line " + std::to_string(line));
+            uint8_t streamBytes[ScreenBytes], plainBytes[ScreenBytes];
+            stream.readScreen(streamBytes);
+            plain.readScreen(plainBytes);
+            EXPECT_EQ(std::string(streamBytes, streamBytes + ScreenBytes),
+                      std::string(plainBytes, plainBytes + ScreenBytes));
+            EXPECT_EQ(stream.whereY(), plain.whereY());
+            int streamColumn, streamRow, plainColumn, plainRow;
+            stream.hardwareCursor(streamColumn, streamRow);
+            plain.hardwareCursor(plainColumn, plainRow);
+            EXPECT_EQ(std::pair(streamColumn, streamRow), std::pair(plainColumn, plainRow));
+        };
+        both([&](Screen& s) { s.setWindow(c.window); });
+        for (int i = 1; i <= c.lines; ++i) {
+            // Pieces in several colours, some lines longer than the window,
+            // and now and then a line end in another colour.
+            both([&](Screen& s) {
+                s.writeInColour("line " + std::to_string(i), uint8_t(0x10 + i % 7));
+                s.write(std::string(std::size_t(i * 13 % c.longest), char('a' + i % 26)));
+                if (i % 5 == 0) s.setTextAttr(uint8_t(0x20 + i % 13));
+                if (c.moveEvery != 0 && i % c.moveEvery == 0) {
+                    s.gotoXY(3, s.whereY());
+                    s.write("over");
+                }
+                s.lineEnd();
+            });
+            if (c.readEvery != 0 && i % c.readEvery == 0) expectSame(i);
+        }
+        both([&](Screen& s) { s.write("the unfinished row"); });
+        expectSame(c.lines);
+    }
+}
+
 TEST(StreamScreen, ManyLinesPassTheBufferWhole) {
     Captured out;
     std::string expected;
