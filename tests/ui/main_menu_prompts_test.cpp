@@ -162,9 +162,13 @@ TEST_F(MainMenuPrompts, AnExistingOutputFileIsOverwrittenOnlyWhenConfirmed) {
     EXPECT_EQ(options().destination, 'O');
 }
 
-// Clears the preset program path of the save prompt and types name.
+// Clears the preset program path of the save prompt and types name. Home and
+// Del, not End and backspaces: End in a full field ends the entry, and the
+// preset path fills the field when the test program's path is as wide as it.
 std::string typedProgramName(const std::string& name) {
-    return std::string(1, '\0') + char(ScanEnd) + std::string(60, '\x08') + name + "\r";
+    std::string keys{'\0', char(ScanHome)};
+    for (int i = 0; i < 60; ++i) keys += {'\0', char(ScanDel)};
+    return keys + name + "\r";
 }
 
 TEST_F(MainMenuPrompts, SaveDefaultsAsksForTheRunningProgramFirst) {
