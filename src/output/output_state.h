@@ -37,6 +37,8 @@ struct OutputState {
     // file was opened for the current module.
     std::string listingName;
     std::string xrefName;
+    // The file listingName led to when it was opened (outputTarget).
+    std::string listingPath;
 
     // The host error number of the output failure that stopped the run; 0 when none.
     // A command-line run ends with it as its exit code.

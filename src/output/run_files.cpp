@@ -24,11 +24,6 @@ void addSource(RunFiles& files, const FileIdentity& id, std::string_view name) {
     if (!sourceOf(files, id)) files.sources.push_back({id, std::string(name)});
 }
 
-// Output names meet as DOS names do: whatever their case.
-bool samePath(std::string_view first, std::string_view second) {
-    return UpperCase(first) == UpperCase(second);
-}
-
 RunOutput* outputTo(RunFiles& files, std::string_view path) {
     for (RunOutput& output : files.outputs)
         if (samePath(output.file.target(), path)) return &output;
@@ -96,9 +91,8 @@ bool noteSourceFile(Session& s, std::string_view name) {
     return true;
 }
 
-OutputFile openOutputFile(Session& s, std::string_view name, bool fresh) {
+OutputFile openOutputFile(Session& s, std::string_view name, const OutputTarget& target, bool fresh) {
     RunFiles& files = s.output.files;
-    const OutputTarget target = outputTarget(name);
     switch (target.kind) {
         case OutputTarget::Kind::Directory:
             return {OutputFile::Kind::Failed, {}, EISDIR};
@@ -127,8 +121,9 @@ OutputFile openOutputFile(Session& s, std::string_view name, bool fresh) {
     return {OutputFile::Kind::Staged, output->file.temporary(), 0};
 }
 
-bool sameOutputFile(std::string_view first, std::string_view second) {
-    return samePath(outputTarget(first).path, outputTarget(second).path);
+// Output names meet as DOS names do: whatever their case.
+bool samePath(std::string_view first, std::string_view second) {
+    return UpperCase(first) == UpperCase(second);
 }
 
 void finishModuleFiles(Session& s) {

@@ -74,11 +74,12 @@ void noteFileToRead(Session& s, std::string_view name);
 // A module about to be read becomes a source. False when it is an output of
 // this run: the run has stopped with the message.
 bool noteSourceFile(Session& s, std::string_view name);
-// Prepares output to the file name (not a device name of the program);
-// fresh: the file's contents are replaced, else extended.
-OutputFile openOutputFile(Session& s, std::string_view name, bool fresh);
-// Whether two output names lead to the same file.
-bool sameOutputFile(std::string_view first, std::string_view second);
+// Prepares output to the file name (not a device name of the program),
+// which leads to target (outputTarget(name)); fresh: the file's contents are
+// replaced, else extended.
+OutputFile openOutputFile(Session& s, std::string_view name, const OutputTarget& target, bool fresh);
+// Whether two resolved output paths are the same file.
+bool samePath(std::string_view first, std::string_view second);
 // The end of a module: with one file per module, its outputs take their
 // names, or after a quit are dropped.
 void finishModuleFiles(Session& s);

@@ -60,14 +60,15 @@ std::string channelTarget(std::string_view name) {
 // outputs, and one that would go over a source of the run stops it instead.
 // A file goes to its staged file (run_files.h). A file that cannot be opened
 // ends the program through the fatal error report.
-bool openChannel(Session& s, TextOutput& channel, std::string_view target, bool fresh) {
+// target: where the name leads (outputTarget), resolved by the caller.
+bool openChannel(Session& s, TextOutput& channel, std::string_view name, const OutputTarget& target, bool fresh) {
     if (s.run.RunState == 'Q') return false;
     channel.setConsoleSink([&screen = s.screen](std::string_view text) { screen.write(text); });
     channel.setPrinterJobs(&s.output.printerJobs);
     // A device (the console, a printer port, Nul, Aux) is opened as it is and
     // takes no mode; a staged file is continued, as it holds what comes before.
-    OutputFile file{OutputFile::Kind::Device, std::string(target), 0};
-    if (!isDeviceName(target)) file = openOutputFile(s, target, fresh);
+    OutputFile file{OutputFile::Kind::Device, std::string(name), 0};
+    if (!isDeviceName(name)) file = openOutputFile(s, name, target, fresh);
     if (file.kind == OutputFile::Kind::Refused) return false;
     if (file.kind == OutputFile::Kind::Failed) TARVO_FAULT(file.error);
     const bool staged = file.kind == OutputFile::Kind::Staged;
@@ -279,8 +280,11 @@ void abortPrompt(Session& s) {
 }
 
 void openListing(Session& s, std::string_view name, bool fresh) {
-    const std::string target = channelTarget(name);
-    s.output.listingName = openChannel(s, s.output.ListingChannel, target, fresh) ? target : "";
+    const std::string channelName = channelTarget(name);
+    const OutputTarget target = outputTarget(channelName);
+    const bool opened = openChannel(s, s.output.ListingChannel, channelName, target, fresh);
+    s.output.listingName = opened ? channelName : "";
+    s.output.listingPath = opened ? target.path : "";
 }
 
 void closeListing(Session& s) {
@@ -290,11 +294,12 @@ void closeListing(Session& s) {
 void openXref(Session& s, std::string_view name) {
     s.output.xrefName.clear();
     if (s.run.SingleOutput) return;
-    const std::string target = channelTarget(name);
+    const std::string channelName = channelTarget(name);
+    const OutputTarget target = outputTarget(channelName);
     // Named like the listing (both extensions alike): the cross-references go
     // into the listing's file, as they do into a single output file.
-    if (s.output.ListingChannel.isOpen() && sameOutputFile(target, s.output.listingName)) return;
-    if (openChannel(s, s.output.XrefChannel, target, true)) s.output.xrefName = target;
+    if (s.output.ListingChannel.isOpen() && samePath(target.path, s.output.listingPath)) return;
+    if (openChannel(s, s.output.XrefChannel, channelName, target, true)) s.output.xrefName = channelName;
 }
 
 void closeXref(Session& s) {

@@ -181,6 +181,7 @@ void ModuleReset(Session& s) {
     ResetMessages(s);
     s.output.XrefActive = false;
     s.output.listingName.clear();
+    s.output.listingPath.clear();
     s.output.xrefName.clear();
     s.line.OutputEnabled = true;
 }

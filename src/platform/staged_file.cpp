@@ -10,8 +10,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/host_files.h"
 #include "platform/program.h"
@@ -122,16 +124,38 @@ int copyContents(const std::string& from, int to) {
     return error;
 }
 
-// Removes ".NAME.tarvo-kept-*" beside path: what an older version kept of a
-// file it replaced.
+// The copies ".NAME.tarvo-kept-*" that an older version kept of the files it
+// replaced, by directory. Nothing makes new ones, so each directory is read
+// once in the program's life rather than once for every file replaced in it:
+// a run writes hundreds of files into one directory.
+struct KeptCopies {
+    std::string directory;
+    std::vector<std::string> names;
+};
+std::vector<KeptCopies> keptCopiesByDirectory;
+
+const KeptCopies& keptCopiesIn(const std::string& directory) {
+    for (const KeptCopies& seen : keptCopiesByDirectory)
+        if (seen.directory == directory) return seen;
+    KeptCopies& found = keptCopiesByDirectory.emplace_back();
+    found.directory = directory;
+    if (DIR* d = opendir(directory.c_str())) {
+        while (dirent* entry = readdir(d))
+            if (std::string_view(entry->d_name).find(KeptMark) != std::string_view::npos)
+                found.names.emplace_back(entry->d_name);
+        closedir(d);
+    }
+    return found;
+}
+
+// Removes what an older version kept of the file at path.
 void removeKeptCopies(const std::string& path) {
     const std::string directory = directoryOf(path);
+    const KeptCopies& kept = keptCopiesIn(directory);
+    if (kept.names.empty()) return;
     const std::string prefix = "." + nameOf(path) + std::string(KeptMark);
-    DIR* d = opendir(directory.c_str());
-    if (!d) return;
-    while (dirent* entry = readdir(d))
-        if (std::string_view(entry->d_name).starts_with(prefix)) unlinkat(dirfd(d), entry->d_name, 0);
-    closedir(d);
+    for (const std::string& name : kept.names)
+        if (name.starts_with(prefix)) unlink((directory + "/" + name).c_str());
 }
 
 }  // namespace
