@@ -73,20 +73,6 @@ bool mayNameACall(std::string_view text) {
     return equalsUpper(first, "DO") || equalsUpper(first, "ON") || equalsUpper(first, "SET");
 }
 
-// The upper-case copy of a name, without allocating.
-class UpperName {
-   public:
-    explicit UpperName(std::string_view text)
-        : length_(text.size() < buffer_.size() ? text.size() : buffer_.size()) {
-        for (std::size_t i = 0; i < length_; ++i) buffer_[i] = upperChar(text[i]);
-    }
-    std::string_view view() const { return {buffer_.data(), length_}; }
-
-   private:
-    std::array<char, MaxTextLength> buffer_;
-    std::size_t length_;
-};
-
 uint32_t internName(CallGraphState& g, std::string_view upper) {
     const uint32_t id = g.names.intern(upper);
     if (id >= g.nameFlags.size()) g.nameFlags.resize(id + 1, 0);
@@ -129,7 +115,7 @@ class LineCalls {
 
     void record(std::string_view name, CallForm form, uint8_t flags) {
         if (name.empty()) return;
-        const UpperName upper(name);
+        const UpperCopy<MaxTextLength> upper(name);
         const uint32_t id = internName(g_, upper.view());
         g_.sites.push_back({uint32_t(g_.currentNode), id, s_.line.LineNumber, form, flags});
         if (form == CallForm::Function && (flags & CallSiteQuiet) == 0) discoverFile(id);
@@ -212,7 +198,7 @@ class LineCalls {
             if (w == "(") ++depth;
             if (w == ")") --depth;
             if (depth == 0 && kindOf(n) == TokenKind::Identifier && word(n + 1) == "(") {
-                g_.nameFlags[internName(g_, UpperName(w).view())] |= NameArray;
+                g_.nameFlags[internName(g_, UpperCopy<MaxTextLength>(w).view())] |= NameArray;
                 ++n;  // past its "(", which opens the sizes
                 ++depth;
             }

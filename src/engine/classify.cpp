@@ -229,13 +229,11 @@ bool keywordIsName(const EngineState& s, const Lexicon& lexicon) {
     return true;
 }
 
-// What the keyword forms ask of word 2, upper-cased into buffer.
-SecondWord secondWordOf(const EngineState& s, std::array<char, 16>& buffer) {
-    const std::string_view word = Word(s, 2);
-    const std::size_t length = std::min(word.size(), buffer.size());
-    for (std::size_t i = 0; i < length; ++i) buffer[i] = upperChar(word[i]);
+// What the keyword forms ask of word 2, upper-cased into upper.
+SecondWord secondWordOf(const EngineState& s, UpperCopy<16>& upper) {
+    upper = UpperCopy<16>(Word(s, 2));
     SecondWord second;
-    second.upper = std::string_view(buffer.data(), length);
+    second.upper = upper.view();
     second.isName = s.line.WordKind[2] == TokenKind::Identifier;
     second.last = s.line.WordCount <= 2;
     return second;
@@ -253,9 +251,9 @@ void classifyStatement(EngineState& s) {
     const std::size_t slot = index.find(s.line.FirstWordKey);
     const KeywordForm* form = nullptr;
     if (slot != index.Slots) {
-        std::array<char, 16> buffer;
+        UpperCopy<16> upper;
         form = firstFollowed(lexicon, index.formsAt(slot),
-                             index.asksSecond[slot] ? secondWordOf(s, buffer) : SecondWord{});
+                             index.asksSecond[slot] ? secondWordOf(s, upper) : SecondWord{});
     }
     // Inside CLASS ... ENDCLASS the lines declare; only the end of the class counts.
     if (InClassBody(s) && (form == nullptr || (form->flags & ReadInClass) == 0)) return;
@@ -314,10 +312,9 @@ bool endsTextBlock(const EngineState& s) {
 
 bool openDoStructure(EngineState& s) {
     const std::string_view second = Word(s, 2);
-    char upper[5] = {};
     if (second.size() > 5) return false;
-    for (std::size_t i = 0; i < second.size(); ++i) upper[i] = upperChar(second[i]);
-    const std::string_view word(upper, second.size());
+    const UpperCopy<5> upper(second);
+    const std::string_view word = upper.view();
     if (abbreviates(word, "WHILE")) {
         openBlock(s, LineKind::DoWhile);
         return true;

@@ -3,7 +3,6 @@
 // state; nesting deeper than MaxConditionalDepth is listed without it.
 #include "engine/directives.h"
 
-#include <array>
 #include <string_view>
 
 #include "engine/block_stack.h"
@@ -17,24 +16,17 @@ namespace tarvo {
 
 namespace {
 
-// Word n upper-cased into buffer (cut to its size).
-std::string_view upperWord(const EngineState& s, int n, std::array<char, 16>& buffer) {
-    const std::string_view word = Word(s, n);
-    const std::size_t length = std::min(word.size(), buffer.size());
-    for (std::size_t i = 0; i < length; ++i) buffer[i] = upperChar(word[i]);
-    return std::string_view(buffer.data(), length);
-}
+// Word n upper-cased (cut to 16 characters).
+UpperCopy<16> upperWord(const EngineState& s, int n) { return UpperCopy<16>(Word(s, n)); }
 
 DirectiveAction actionOf(const EngineState& s) {
-    std::array<char, 16> buffer;
-    const DirectiveForm* form = findDirective(*s.reading.lexicon, upperWord(s, 2, buffer));
+    const DirectiveForm* form = findDirective(*s.reading.lexicon, upperWord(s, 2).view());
     return form == nullptr ? DirectiveAction::Other : form->action;
 }
 
 // The pragma's word: BEGINDUMP, ENDDUMP or another.
 bool pragmaIs(const EngineState& s, std::string_view word) {
-    std::array<char, 16> buffer;
-    return actionOf(s) == DirectiveAction::Pragma && upperWord(s, 3, buffer) == word;
+    return actionOf(s) == DirectiveAction::Pragma && upperWord(s, 3).view() == word;
 }
 
 AfterSwitches switchesOf(const MessageState& messages) {
@@ -144,8 +136,7 @@ bool ClassifyDirective(EngineState& s) {
     flow.IsControlLine = false;
     switch (actionOf(s)) {
     case DirectiveAction::If: {
-        std::array<char, 16> buffer;
-        if (upperWord(s, 2, buffer) == "IF" && Word(s, 3) == "0" && s.line.WordCount == 3)
+        if (upperWord(s, 2).view() == "IF" && Word(s, 3) == "0" && s.line.WordCount == 3)
             s.reading.disabledDepth = 1;  // #if 0
         else
             openBranch(s);

@@ -8,13 +8,12 @@
 #include "config/settings.h"
 #include "engine/classify.h"
 #include "engine/engine_state.h"
+#include "platform/screen.h"
 #include "text/text_routines.h"
 
 namespace tarvo {
 
 namespace {
-
-constexpr uint8_t PlainText = 7;
 
 void writeMessage(EngineState& s, int blanksFrom, int blanksTo, std::string_view message, bool endLine) {
     std::string text = Spaces(blanksFrom, blanksTo);

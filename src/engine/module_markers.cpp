@@ -40,17 +40,6 @@ std::string_view nameAt(std::string_view text, std::size_t from) {
     return text.substr(from, end - from);
 }
 
-// An upper-cased copy of word, cut to WordLimit characters.
-struct UpperWord {
-    explicit UpperWord(std::string_view word) {
-        length = std::min(word.size(), WordLimit);
-        for (std::size_t i = 0; i < length; ++i) text[i] = upperChar(word[i]);
-    }
-    std::string_view view() const { return {text, length}; }
-    char text[WordLimit] = {};
-    std::size_t length = 0;
-};
-
 // The rest of the line is a comment (or nothing).
 bool restIsComment(std::string_view rest) {
     return rest.empty() || rest.starts_with("&&") || rest.starts_with("//") || rest.starts_with("/*");
@@ -181,8 +170,8 @@ void MarkerScan::textLine(std::string_view text) {
         const std::size_t start = skipBlanks(text, 0);
         const std::string_view word = nameAt(text, start);
         const std::size_t after = skipBlanks(text, start + word.size());
-        const UpperWord upper(word);
-        if (upper.length >= 4 && std::string_view("ENDTEXT").starts_with(upper.view()) &&
+        const UpperCopy<WordLimit> upper(word);
+        if (upper.view().size() >= 4 && std::string_view("ENDTEXT").starts_with(upper.view()) &&
             !(after < text.size() && text[after] == '=')) {
             inText_ = false;
             continued_ = !text.empty() && text.back() == ';';
@@ -237,12 +226,12 @@ void MarkerScan::statementStart(std::string_view text, bool readClosely) {
 
 void MarkerScan::keywordLine(std::span<const uint8_t> forms, bool asksSecond, std::string_view rest) {
     SecondWord follow;
-    UpperWord secondUpper{std::string_view()};
+    UpperCopy<WordLimit> secondUpper{std::string_view()};
     std::string_view second;
     if (asksSecond) {
         const std::string_view code = restIsComment(rest) ? std::string_view() : rest;
         second = nameAt(code, 0);
-        secondUpper = UpperWord(second);
+        secondUpper = UpperCopy<WordLimit>(second);
         follow.isName = !second.empty();
         follow.upper = follow.isName ? secondUpper.view() : code.substr(0, std::min<std::size_t>(code.size(), 1));
         follow.last = code.empty() || (follow.isName && restIsComment(code.substr(skipBlanks(code, second.size()))));
@@ -265,7 +254,7 @@ void MarkerScan::keywordLine(std::span<const uint8_t> forms, bool asksSecond, st
 
 void MarkerScan::directive(std::string_view text) {
     markers_.newer = true;
-    const UpperWord name(nameAt(text, skipBlanks(text, 1)));
+    const UpperCopy<WordLimit> name(nameAt(text, skipBlanks(text, 1)));
     const DirectiveForm* form = findDirective(lexicon_, name.view());
     if (form != nullptr && form->clipperMarker) markers_.clipper = true;
 }

@@ -72,10 +72,7 @@ bool isReservedWord(const EngineState& s, std::string_view w) {
 }
 
 bool isReservedAnyCase(const EngineState& s, std::string_view text) {
-    std::array<char, MaxTextLength> upper;
-    std::size_t length = text.size() < upper.size() ? text.size() : upper.size();
-    for (std::size_t i = 0; i < length; ++i) upper[i] = upperChar(text[i]);
-    return isReservedWord(s, std::string_view(upper.data(), length));
+    return isReservedWord(s, UpperCopy<MaxTextLength>(text).view());
 }
 
 uint16_t caseMask(std::string_view s) {

@@ -14,13 +14,12 @@
 #include "engine/classify.h"
 #include "engine/engine_state.h"
 #include "engine/messages.h"
+#include "platform/screen.h"
 #include "text/text_routines.h"
 
 namespace tarvo {
 
 namespace {
-
-constexpr uint8_t PlainText = 7;
 
 LineKind innermostOpen(const EngineState& s) { return s.flow.BlockStack[std::size_t(s.flow.Top)].Kind; }
 

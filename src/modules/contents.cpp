@@ -18,8 +18,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint8_t Plain = 7;
-
 void sortContents(ModuleState& m) {
     auto& table = m.ContentsTable;
     const int count = m.ContentsCount;
@@ -64,20 +62,20 @@ void writeContents(Session& s) {
     newPage(s, true);
 
     const std::string indent(36, ' ');
-    writeOut(s, indent + "CONTENTS", Plain, true);
-    writeOut(s, indent + "--------", Plain, true);
-    writeOut(s, "", Plain, true);
-    writeOut(s, "                                              Source        Local", Plain, true);
-    writeOut(s, "Module                                        Listing     Cross-Ref", Plain, true);
-    writeOut(s, "------                                        -------     ---------", Plain, true);
+    writeOut(s, indent + "CONTENTS", PlainText, true);
+    writeOut(s, indent + "--------", PlainText, true);
+    writeOut(s, "", PlainText, true);
+    writeOut(s, "                                              Source        Local", PlainText, true);
+    writeOut(s, "Module                                        Listing     Cross-Ref", PlainText, true);
+    writeOut(s, "------                                        -------     ---------", PlainText, true);
     for (int n = 0; n < m.ContentsCount; ++n) {
         const ContentsEntry& entry = m.ContentsTable[std::size_t(n)];
-        writeSourceIn(s, entry.page, entry.text, Plain, false);
+        writeSourceIn(s, entry.page, entry.text, PlainText, false);
         std::string line(47 - characterCount(entry.page, entry.text), ' ');
         line += IntToText(entry.listingPage, 4);
         line.append(10, ' ');
         line += IntToText(entry.xrefPage, 4);
-        writeOut(s, line, Plain, true);
+        writeOut(s, line, PlainText, true);
     }
     closeListing(s);
 }

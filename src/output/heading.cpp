@@ -19,7 +19,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint8_t PlainText = 7;
 constexpr std::string_view VersionText = "3.0";
 
 // text, then blanks up to width characters; a longer text is written whole.

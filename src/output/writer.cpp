@@ -24,12 +24,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint8_t PlainText = 0x07;
-
-char destination() {
-    return options().destination;
-}
-
 // Reads a waiting key, if any (other keys are discarded); true for Esc.
 bool escWaiting(Session& s) {
     return s.keyboard.keyPressed() && readPromptKey(s) == KeyEsc;
@@ -99,7 +93,6 @@ int askOnRow(Session& s, uint8_t colour, std::string_view question) {
     screen.setTextAttr(remembered);
     return key < 256 ? upperChar(char(key)) : key;
 }
-
 
 // What the bytes of a report text are: tarvo's own code page 437 text, or
 // source text in the code page it points to.
@@ -191,6 +184,10 @@ bool isLayoutByte(char c) { return c == '\r' || c == '\n' || c == '\f'; }
 }
 
 }  // namespace
+
+char destination() {
+    return options().destination;
+}
 
 bool printerStyle() {
     return destination() == 'P' || destination() == 'O';

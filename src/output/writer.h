@@ -12,6 +12,9 @@ namespace tarvo {
 
 struct Session;
 
+// The destination option: S screen, P printer, O one print-style file, F a
+// generated program file per module.
+char destination();
 // The destination is the printer or a print file (O): output in pages with
 // headings, and the table of contents.
 bool printerStyle();

@@ -30,12 +30,7 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint8_t PlainText = 0x07;
 constexpr char ModuleMark = char(254);
-
-char destination() {
-    return options().destination;
-}
 
 // A screen line of the pass (banners, "not found"); on the screen destination
 // it counts toward the page.

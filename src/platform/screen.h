@@ -15,6 +15,8 @@ namespace tarvo {
 constexpr int ScreenColumns = 80;
 constexpr int ScreenRows = 25;
 constexpr int ScreenBytes = ScreenColumns * ScreenRows * 2;  // character, attribute per cell
+// The attribute of plain text: light grey on black.
+constexpr uint8_t PlainText = 0x07;
 
 struct TextWindow {
     int left = 1, top = 1, right = ScreenColumns, bottom = ScreenRows;  // 1-based, inclusive

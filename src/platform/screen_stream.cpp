@@ -14,7 +14,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint8_t PlainAttr = 7;
 constexpr char BellChar = 7;
 constexpr std::string_view ClearSequence = "\x1b[H\x1b[2J";
 constexpr std::string_view EraseToLineEnd = "\x1b[K";
@@ -116,7 +115,7 @@ void StreamScreen::putCell(char stored, char attr, char32_t decoded) {
     if (tracked && rowDecoded_.size() < row_.size()) rowDecoded_.resize(row_.size(), 0);
     if (here >= row_.size()) {
         row_.resize(here, ' ');  // blanks fill a gap left by a cursor move
-        rowAttrs_.resize(here, char(PlainAttr));
+        rowAttrs_.resize(here, char(PlainText));
         row_.push_back(stored);
         rowAttrs_.push_back(attr);
         if (tracked) {
@@ -182,7 +181,7 @@ void StreamScreen::clearWindow() {
     const TextWindow w = window();
     const bool wholeScreen = w.left == 1 && w.top == 1 && w.right == ScreenColumns && w.bottom == ScreenRows;
     if (wholeScreen && output_.terminal) {
-        putAttr(PlainAttr);
+        putAttr(PlainText);
         put(ClearSequence);
         rowShown_ = false;
     }
@@ -262,7 +261,7 @@ void StreamScreen::sendRow() {
                 ++i;
             }
         }
-        putAttr(PlainAttr);
+        putAttr(PlainText);
     }
     if (rowShown_) put(EraseToLineEnd);
 }
@@ -277,7 +276,7 @@ void StreamScreen::sendDecodedRow() {
         else
             put(cp437Utf8(uint8_t(row_[i])));
     }
-    putAttr(PlainAttr);
+    putAttr(PlainText);
 }
 
 void StreamScreen::putDecoded(char32_t ch) {
@@ -322,7 +321,7 @@ void StreamScreen::putGlyphs(std::string_view text) {
 void StreamScreen::putAttr(uint8_t attr) {
     if (attr == sentAttr_ || !output_.colour) return;
     sentAttr_ = attr;
-    if (attr == PlainAttr) {
+    if (attr == PlainText) {
         put("\x1b[0m");
         return;
     }

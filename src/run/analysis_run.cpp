@@ -23,10 +23,6 @@ namespace tarvo {
 
 namespace {
 
-char destination() {
-    return options().destination;
-}
-
 int listingWidth() {
     const Setup& st = setup();
     switch (destination()) {

@@ -7,6 +7,7 @@
 // argument: keep the argument alive while the view is used.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,21 @@ std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 // In place, for the hot paths that must not allocate.
 void makeUpperCase(std::string& text);
+// An upper-cased copy of text cut to N characters, kept in the object: for
+// the lookups made per word, which must not allocate.
+template <std::size_t N>
+class UpperCopy {
+public:
+    UpperCopy() = default;
+    explicit UpperCopy(std::string_view text) : length_(text.size() < N ? text.size() : N) {
+        for (std::size_t i = 0; i < length_; ++i) text_[i] = upperChar(text[i]);
+    }
+    std::string_view view() const { return {text_.data(), length_}; }
+
+private:
+    std::array<char, N> text_;
+    std::size_t length_ = 0;
+};
 
 // The text up to and including the last '\', '/' or ':'; empty when there is none.
 std::string_view DirectoryPart(std::string_view path);

@@ -96,9 +96,8 @@ void recordOccurrence(Session& s, std::string_view word, bool assigned) {
     if (written.front() == '&') written.remove_prefix(1);
 
     std::string_view cut = written.substr(0, encoding.fitting(written, VariableNameLength));
-    std::array<char, VariableNameLength> upper;
-    for (std::size_t i = 0; i < cut.size(); ++i) upper[i] = upperChar(cut[i]);
-    std::string_view name(upper.data(), cut.size());
+    const UpperCopy<VariableNameLength> upper(cut);
+    std::string_view name = upper.view();
     const ModuleState& m = s.modules;
     std::string_view section;
     if (m.ModuleName != FileNamePart(m.currentEntry()))

@@ -44,12 +44,6 @@ void relink(NameList<Record>& list, const Records& records) {
     list.tail = head.next ? tail : nullptr;
 }
 
-std::size_t listLength(const auto& list) {
-    std::size_t length = 0;
-    for (auto r = list.head; r; r = r->next) ++length;
-    return length;
-}
-
 // The slots of a hash table of names for this many names: a power of two,
 // at least twice as many.
 std::size_t nameSlots(std::size_t names) { return std::bit_ceil(2 * names + 2); }
@@ -88,7 +82,7 @@ void sortLocalList(Session& s) {
         NameKey name;
         uint32_t count = 0, next = 0;
     };
-    const std::size_t length = listLength(list);
+    const std::size_t length = std::size_t(list.count);
     std::vector<Group> groups;
     std::vector<uint32_t> groupOf;  // by the record's place in the list
     groupOf.reserve(length);
@@ -138,7 +132,7 @@ void sortGlobalList(Session& s) {
         std::array<uint64_t, 5> words;  // name, module, place from the list's end
         ModuleUse* record;
     };
-    uint64_t fromEnd = listLength(list);
+    uint64_t fromEnd = uint64_t(list.count);
     std::vector<Key> keys;
     keys.reserve(fromEnd);
     for (ModuleUse* r = list.head; r; r = r->next) {

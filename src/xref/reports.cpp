@@ -21,10 +21,9 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint8_t Plain = 7;
 constexpr std::size_t TitleLength = 12;
 
-void endLine(Session& s, uint8_t colour = Plain) { writeOut(s, "", colour, true); }
+void endLine(Session& s, uint8_t colour = PlainText) { writeOut(s, "", colour, true); }
 
 // One line-number entry, six columns while numbers have at most four digits.
 void writeLineEntry(Session& s, const VariableOccurrence& record) {
