@@ -27,19 +27,8 @@ namespace tarvo {
 
 namespace {
 
-bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-bool isNameChar(char c) {
-    return isLetter(c) || (c >= '0' && c <= '9');
-}
-
-bool equalsUpper(std::string_view text, std::string_view upper) {
-    if (text.size() != upper.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (upperChar(text[i]) != upper[i]) return false;
-    return true;
-}
+// A name begins with a letter or '_'.
+bool startsName(char c) { return isAsciiLetter(c) || c == '_'; }
 
 // The form of an ON ... DO line by its second word.
 CallForm onForm(std::string_view second) {
@@ -257,7 +246,7 @@ class LineCalls {
                 i = close == std::string_view::npos ? text.size() : close + 1;
                 continue;
             }
-            if (!isLetter(c)) {
+            if (!startsName(c)) {
                 ++i;
                 continue;
             }

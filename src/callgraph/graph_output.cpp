@@ -13,6 +13,7 @@
 #include "output/run_files.h"
 #include "output/writer.h"
 #include "platform/staged_file.h"
+#include "platform/write_all.h"
 #include "run/session.h"
 #include "text/text_routines.h"
 
@@ -23,16 +24,6 @@ namespace {
 void reportFailure(Session& s, const std::string& message, int error) {
     writeAt(s, s.screen.whereX(), s.screen.whereY(), setup().errorColor, message, true);
     s.output.writeError = error;
-}
-
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return errno;
-        bytes.remove_prefix(std::size_t(written));
-    }
-    return 0;
 }
 
 // The whole text, staged beside the file and renamed over it when written.

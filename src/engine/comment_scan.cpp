@@ -20,10 +20,6 @@ namespace tarvo {
 
 namespace {
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isNameChar(char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
 // What one logical line carries from one physical piece to the next.
 struct LogicalLine {
     bool started = false;        // a character of the statement was met
@@ -40,7 +36,7 @@ bool wholeLineComment(std::string_view text) {
         return false;
     if (text.size() > 4 && isNameChar(text[4])) return false;
     std::size_t next = 4;
-    while (next < text.size() && isBlank(text[next])) ++next;
+    while (next < text.size() && isBlankOrControl(text[next])) ++next;
     const std::string_view rest = text.substr(next);
     return !(rest.starts_with("=") || rest.starts_with(":="));
 }

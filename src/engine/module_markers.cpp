@@ -23,18 +23,14 @@ constexpr char CtrlZ = 26;
 constexpr std::size_t LineLimit = 255;  // the characters of a physical line that count
 constexpr std::size_t WordLimit = 15;   // longer words match no keyword
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isNameChar(char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
-bool isBlank(char c) { return uint8_t(c) <= 32; }
-
 std::size_t skipBlanks(std::string_view text, std::size_t from) {
-    while (from < text.size() && isBlank(text[from])) ++from;
+    while (from < text.size() && isBlankOrControl(text[from])) ++from;
     return from;
 }
 
 // The name at text[from] (letters, digits, '_' after a letter); empty when none.
 std::string_view nameAt(std::string_view text, std::size_t from) {
-    if (from >= text.size() || !isLetter(text[from])) return {};
+    if (from >= text.size() || !isAsciiLetter(text[from])) return {};
     std::size_t end = from + 1;
     while (end < text.size() && isNameChar(text[end])) ++end;
     return text.substr(from, end - from);
@@ -143,8 +139,8 @@ void MarkerScan::physicalLine(std::string_view text, bool mayHoldMarks) {
         return;
     }
     std::size_t begin = 0, end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
+    while (begin < end && isBlankOrControl(text[begin])) ++begin;
+    while (end > begin && isBlankOrControl(text[end - 1])) --end;
     const std::string_view trimmed = text.substr(begin, end - begin);
     const bool continues = !trimmed.empty() && trimmed.back() == ';';
     const bool readClosely = mayHoldMarks || continues;
@@ -196,12 +192,12 @@ void MarkerScan::statementStart(std::string_view text, bool readClosely) {
         directive(text);
         return;
     }
-    if (!isLetter(c)) return;
+    if (!isAsciiLetter(c)) return;
     // The word and its key at once: most lines' first word is no keyword.
     uint64_t key = 0;
     std::size_t end = 0;
     for (; end < text.size() && isNameChar(text[end]); ++end)
-        key = isLetter(text[end]) && key < (uint64_t(1) << 55) ? key * 32 + uint64_t(text[end] & 31) : ~uint64_t(0);
+        key = isAsciiLetter(text[end]) && key < (uint64_t(1) << 55) ? key * 32 + uint64_t(text[end] & 31) : ~uint64_t(0);
     const std::string_view word = text.substr(0, end);
     const std::size_t restAt = skipBlanks(text, end);
     const std::string_view rest = text.substr(restAt);

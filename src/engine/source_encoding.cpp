@@ -2,17 +2,16 @@
 #include "engine/source_encoding.h"
 
 #include "engine/engine_state.h"
+#include "text/text_routines.h"
 
 namespace tarvo {
 
 namespace {
 
-constexpr bool isAsciiLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 constexpr CharClasses ClassicClasses = [] {
     CharClasses table{};
     for (int c = 0; c < 256; ++c) {
-        if (isAsciiLetter(c)) table[std::size_t(c)] = NameStart | NamePart;
+        if (isAsciiLetter(char(c))) table[std::size_t(c)] = NameStart | NamePart;
         if ((c >= '0' && c <= '9') || c == '_') table[std::size_t(c)] = NamePart;
     }
     return table;

@@ -24,7 +24,6 @@ namespace {
 constexpr char EndMarker = '\r';
 
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 // The characters that begin "//", "/*", ":=" and statement separators.
 constexpr std::array<bool, 256> MarkChars = [] {
     std::array<bool, 256> table{};

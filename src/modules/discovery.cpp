@@ -25,13 +25,6 @@ bool matchesKeyword(std::string_view w, std::string_view keyword) {
     return n <= keyword.size() && w == keyword.substr(0, n);
 }
 
-bool upperEquals(std::string_view text, std::string_view upper) {
-    if (text.size() != upper.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (upperChar(text[i]) != upper[i]) return false;
-    return true;
-}
-
 // A dot in a directory (..\LIB\PROG) is not the extension of the file.
 bool hasExtension(std::string_view name) { return FileNamePart(name).find('.') != std::string_view::npos; }
 
@@ -147,7 +140,7 @@ int doNameEnd(const Session& s, int first) {
     int n = first;
     for (; n <= s.line.WordCount; ++n) {
         std::string_view word = Word(s, n);
-        if (upperEquals(word, "WITH") || word == "&&") break;
+        if (equalsUpper(word, "WITH") || word == "&&") break;
     }
     return n;
 }
@@ -186,7 +179,7 @@ void handleSetStatement(Session& s) {
         return;
     }
     s.flow.LineFlags = kind == SetFile::Procedure ? LineKind::SetProcedure : LineKind::SetFormat;
-    if (!upperEquals(Word(s, 3), "TO")) {
+    if (!equalsUpper(Word(s, 3), "TO")) {
         s.flow.BlockError = true;
         return;
     }

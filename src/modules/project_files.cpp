@@ -27,10 +27,6 @@ std::string_view extensionOf(std::string_view name) {
     return dot == std::string_view::npos ? std::string_view() : file.substr(dot + 1);
 }
 
-bool equalsUpper(std::string_view text, std::string_view upper) {
-    return UpperCase(text) == upper;
-}
-
 // The line up to its first comment mark.
 std::string_view withoutComment(std::string_view line,
                                 std::initializer_list<std::string_view> commentMarks) {

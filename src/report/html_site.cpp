@@ -74,13 +74,6 @@ void appendLineLink(std::string& out, std::string_view page, int line, std::stri
     out += "</a>";
 }
 
-HtmlSite* siteUnderWay = nullptr;
-
-// The program ends in the middle of a page (a fault, a signal): the page is removed.
-void removeUnfinishedPage() {
-    if (siteUnderWay) siteUnderWay->abandon();
-}
-
 }  // namespace
 
 std::string xrefAnchor(std::string_view section, std::string_view name) {
@@ -96,27 +89,15 @@ HtmlSite::HtmlSite(std::string directory) : directory_(std::move(directory)), st
     std::filesystem::create_directories(directory_, error);
     if (error) TARVO_FAULT(error.value());
     if (!directory_.ends_with('/')) directory_ += '/';
-    siteUnderWay = this;
-    installEndHandler(removeUnfinishedPage);
 }
 
 HtmlSite::~HtmlSite() {
-    abandon();
-    removeEndHandler(removeUnfinishedPage);
-    siteUnderWay = nullptr;
-}
-
-void HtmlSite::abandon() {
-    if (!page_) return;
-    std::fclose(page_);
-    page_ = nullptr;
-    std::remove(pageTemp_.c_str());
+    if (page_) std::fclose(page_);
 }
 
 void HtmlSite::openPage(const std::string& name, std::string_view title) {
-    pagePath_ = directory_ + name;
-    pageTemp_ = directory_ + "." + name + ".part";
-    page_ = std::fopen(pageTemp_.c_str(), "wb");
+    if (const int error = pageFile_.stage(directory_ + name, false)) TARVO_FAULT(error);
+    page_ = std::fopen(pageFile_.temporary().c_str(), "wb");
     if (!page_) TARVO_FAULT(errno);
     out_ = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>";
     appendHtmlText(out_, title);
@@ -137,14 +118,10 @@ void HtmlSite::commitPage() {
     page_ = nullptr;
     if (std::fclose(page) != 0) {
         const int error = errno;
-        std::remove(pageTemp_.c_str());
+        pageFile_.drop();
         TARVO_FAULT(error);
     }
-    if (std::rename(pageTemp_.c_str(), pagePath_.c_str()) != 0) {
-        const int error = errno;
-        std::remove(pageTemp_.c_str());
-        TARVO_FAULT(error);
-    }
+    if (const int error = pageFile_.commit()) TARVO_FAULT(error);
 }
 
 void HtmlSite::enterListing() {

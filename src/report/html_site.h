@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "modules/module_state.h"
+#include "platform/staged_file.h"
 #include "report/findings.h"
 
 namespace tarvo {
@@ -36,9 +37,9 @@ public:
     // Creates the directory (and its parents) when missing; a failure ends
     // the program through the fatal error report.
     explicit HtmlSite(std::string directory);
-    ~HtmlSite();  // a page left unfinished is removed
-    // Removes the page being written, if any (the program ends in its middle).
-    void abandon();
+    // A page left unfinished is removed, here or at any end of the program
+    // (as every staged file is).
+    ~HtmlSite();
     HtmlSite(const HtmlSite&) = delete;
     HtmlSite& operator=(const HtmlSite&) = delete;
 
@@ -98,8 +99,8 @@ private:
 
     std::string directory_;
     std::string style_;  // the style sheet every page carries
+    StagedFile pageFile_;  // the page being written, until it is complete
     std::FILE* page_ = nullptr;
-    std::string pageTemp_, pagePath_;
     std::string out_;  // the page's text not yet written
     bool inListing_ = false;
     int module_ = 0;

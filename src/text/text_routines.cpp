@@ -10,8 +10,6 @@ namespace tarvo {
 
 namespace {
 
-bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
-
 bool isPathSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
 // Number of characters up to and including the last path separator.
@@ -37,6 +35,13 @@ std::string_view Trim(std::string_view text) {
 
 void makeUpperCase(std::string& text) {
     for (char& c : text) c = upperChar(c);
+}
+
+bool equalsUpper(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (upperChar(text[i]) != upper[i]) return false;
+    return true;
 }
 
 std::string UpperCase(std::string_view text) {

@@ -21,6 +21,12 @@ std::string_view Trim(std::string_view text);
 // The same at the start only.
 std::string_view TrimLeft(std::string_view text);
 
+// A blank, tab or other control character: what Trim removes.
+constexpr bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+// An ASCII letter, and a character that may continue a name (letter, digit, '_').
+constexpr bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool isNameChar(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
+
 // 'a'..'z' become 'A'..'Z' (UpperCase) or the reverse (LowerCase); nothing else changes.
 // Inline: they are applied to every character of many tokens.
 inline char upperChar(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
@@ -29,6 +35,8 @@ std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 // In place, for the hot paths that must not allocate.
 void makeUpperCase(std::string& text);
+// text, upper-cased, equals upper; without allocating.
+bool equalsUpper(std::string_view text, std::string_view upper);
 // An upper-cased copy of text cut to N characters, kept in the object: for
 // the lookups made per word, which must not allocate.
 template <std::size_t N>

@@ -62,12 +62,23 @@ function once(method, sessionId) {
   });
 }
 
+// Chromium's helper processes may still write into the profile for a moment
+// after the browser has exited: removing it is retried, and a profile that
+// stays is reported, not taken for a fault of the site.
+function removeProfile() {
+  try {
+    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  } catch (error) {
+    console.error(`profile ${profile} not removed: ${error.message}`);
+  }
+}
+
 const consoleErrors = [];
 const report = { pages: {}, links: 0, broken: [] };
 const timer = setTimeout(() => {
   console.error('browser timed out\n' + browserLog);
   browser.kill('SIGKILL');
-  rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  removeProfile();
   process.exit(3);
 }, 90000);
 try {
@@ -141,7 +152,7 @@ try {
     browser.kill();
     await exited;
   }
-  rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  removeProfile();
 }
 if (process.exitCode) process.exit();
 for (const [file, page] of Object.entries(report.pages)) {
