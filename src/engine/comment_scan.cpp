@@ -31,9 +31,7 @@ struct LogicalLine {
 // "&&" or NOTE (not NOTE = ... or NOTE := ..., which assign).
 bool wholeLineComment(std::string_view text) {
     if (text.starts_with("*") || text.starts_with("&&")) return true;
-    if (text.size() < 4 || upperChar(text[0]) != 'N' || upperChar(text[1]) != 'O' || upperChar(text[2]) != 'T' ||
-        upperChar(text[3]) != 'E')
-        return false;
+    if (!equalsUpper(text.substr(0, 4), "NOTE")) return false;
     if (text.size() > 4 && isNameChar(text[4])) return false;
     std::size_t next = 4;
     while (next < text.size() && isBlankOrControl(text[next])) ++next;

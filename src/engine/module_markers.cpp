@@ -57,11 +57,6 @@ bool namesTheKeyword(std::string_view rest, bool touching) {
     }
 }
 
-bool isNote(std::string_view word) {
-    return word.size() == 4 && upperChar(word[0]) == 'N' && upperChar(word[1]) == 'O' &&
-           upperChar(word[2]) == 'T' && upperChar(word[3]) == 'E';
-}
-
 // Line ends, and the characters that begin a mark inside a line.
 const ByteSet<5> MarkChars({'\n', '\r', '/', ':', ';'});
 
@@ -205,7 +200,7 @@ void MarkerScan::statementStart(std::string_view text, bool readClosely) {
     const KeywordIndex& index = *lexicon_.index;
     const std::size_t slot = key == ~uint64_t(0) ? index.Slots : index.find(key);
     if (slot == index.Slots) {
-        if (readClosely && isNote(word)) comment_ = true;
+        if (readClosely && equalsUpper(word, "NOTE")) comment_ = true;
         return;
     }
     const std::span<const uint8_t> forms = index.formsAt(slot);
